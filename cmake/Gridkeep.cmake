@@ -1,0 +1,42 @@
+# Helpers shared by the folder libraries: one static library per folder, sources found by glob so that
+# adding a file needs no CMake edit.
+
+# gk_folder_library(NAME name DIRS dir... [DEPS target...] [PCH])
+function(gk_folder_library)
+  cmake_parse_arguments(GK "PCH" "NAME" "DIRS;DEPS;EXCLUDE" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS GK_DIRS)
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
+  foreach(pattern IN LISTS GK_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(NOT sources)
+    # A folder without sources yet still takes part in the link graph.
+    add_library(${GK_NAME} INTERFACE)
+    target_include_directories(${GK_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${GK_NAME} INTERFACE ${GK_DEPS})
+    return()
+  endif()
+  add_library(${GK_NAME} STATIC ${sources})
+  target_include_directories(${GK_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${GK_NAME} PUBLIC ${GK_DEPS})
+  if(GK_PCH)
+    target_precompile_headers(${GK_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  endif()
+endfunction()
+
+# gk_test_program(folder deps...): tests/<folder>/*.cpp become <folder>_tests, registered with CTest.
+function(gk_test_program folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${folder}_tests ${sources})
+  target_link_libraries(${folder}_tests PRIVATE test_common ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${folder}_tests REUSE_FROM test_common)
+  include(GoogleTest)
+  gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()

@@ -1,0 +1,82 @@
+// Event snapshot semantics, identity removal, owner pruning and handler exceptions.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Event.h"
+#include "engine/backend/headless/Harness.h"
+
+using namespace engine;
+
+namespace {
+struct Listener : Behaviour {
+    std::vector<int> got;
+    Event<int>* event = nullptr;
+    void OnValue(int v) { got.push_back(v); }
+    void OnValueOnce(int v) {
+        got.push_back(v);
+        event->Unsubscribe<&Listener::OnValueOnce>(this);
+    }
+};
+}  // namespace
+
+TEST(EventTest, RaisesInOrderAndRemovesByIdentity) {
+    Harness h;
+    h.BuildScene([](Scene&) {});
+    auto& a = CreateGameObject("a").AddComponent<Listener>();
+    auto& b = CreateGameObject("b").AddComponent<Listener>();
+    Event<int> e;
+    std::vector<int> order;
+    e.Subscribe<&Listener::OnValue>(&a);
+    auto token = e.Subscribe([&](int v) { order.push_back(v * 10); });
+    e.Subscribe<&Listener::OnValue>(&b);
+    e.Raise(1);
+    e.Unsubscribe<&Listener::OnValue>(&a);
+    e.Unsubscribe<&Listener::OnValue>(&a);  // not registered any more: nothing happens
+    e.Unsubscribe(token);
+    e.Raise(2);
+    EXPECT_EQ(a.got, (std::vector<int>{1}));
+    EXPECT_EQ(b.got, (std::vector<int>{1, 2}));
+    EXPECT_EQ(order, (std::vector<int>{10}));
+}
+
+TEST(EventTest, ChangesDuringARaiseApplyToTheNextRaise) {
+    Harness h;
+    h.BuildScene([](Scene&) {});
+    auto& self = CreateGameObject("self").AddComponent<Listener>();
+    Event<int> e;
+    self.event = &e;
+    std::vector<int> late;
+    Event<int>::Token victim = 0;
+    e.Subscribe<&Listener::OnValueOnce>(&self);
+    e.Subscribe([&](int) {
+        e.Unsubscribe(victim);                           // removed during the raise: still called this time
+        e.Subscribe([&](int v) { late.push_back(v); });  // added during the raise: called next time
+    });
+    std::vector<int> victimGot;
+    victim = e.Subscribe([&](int v) { victimGot.push_back(v); });
+    e.Raise(1);
+    e.Raise(2);
+    EXPECT_EQ(self.got, (std::vector<int>{1}));
+    EXPECT_EQ(victimGot, (std::vector<int>{1}));
+    EXPECT_EQ(late, (std::vector<int>{2}));
+}
+
+TEST(EventTest, DestroyedOwnersArePrunedAndExceptionsDoNotStopTheRaise) {
+    Harness h;
+    h.BuildScene([](Scene&) {});
+    auto& gone = CreateGameObject("gone").AddComponent<Listener>();
+    Event<int> e;
+    e.Subscribe<&Listener::OnValue>(&gone);
+    e.Subscribe([](int) { throw std::runtime_error("boom"); });
+    int after = 0;
+    e.Subscribe([&](int) { ++after; });
+    Destroy(&gone.gameObject());
+    h.Step();
+    e.Raise(5);  // must not touch the destroyed listener
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(e.HandlerCount(), 2u);
+    EXPECT_TRUE(h.HasLog(LogType::Exception, "boom"));
+}

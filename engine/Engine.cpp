@@ -226,12 +226,9 @@ void Engine::FlushDestroyed() {
         std::vector<Component*> components;
         components.swap(destroyComponents_);
         for (Component* c : components) DestroyComponentNow(*c);
-        std::vector<GameObject*> objects;
-        objects.swap(destroyObjects_);
-        // A queued object may sit inside a subtree destroyed earlier in this batch.
-        std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
-        for (auto& r : refs)
-            if (GameObject* o = r.Get()) DestroyNow(*o);
+        std::vector<GameObject*> roots;
+        roots.swap(destroyObjects_);
+        DestroyBatch(roots);
     }
 }
 
@@ -246,28 +243,40 @@ void Engine::DestroyComponentNow(Component& c) {
     if (it != list.end()) list.erase(it);
 }
 
-void Engine::DestroyNow(GameObject& object) {
-    std::vector<GameObject*> subtree;
-    object.CollectSubtree(subtree);
-    // Disable hooks first (top-down), then destroy hooks, then free children before parents.
-    for (GameObject* o : subtree)
+// The whole batch gets its disable hooks, then its destroy hooks, and only then is anything freed,
+// so a hook never meets an object of the same batch that is already gone (a scene unload is one batch).
+void Engine::DestroyBatch(const std::vector<GameObject*>& roots) {
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    std::vector<GameObject*> all;
+    std::vector<GameObject*> tops;
+    for (auto& r : refs) {
+        GameObject* o = r.Get();
+        if (!o) continue;
+        // Skip a root that sits inside another root of this batch.
+        bool nested = false;
+        for (auto& other : refs)
+            if (other.Get() && other.Get() != o && o->transform().IsChildOf(other->transform())) nested = true;
+        if (nested) continue;
+        tops.push_back(o);
+        o->CollectSubtree(all);
+    }
+    for (GameObject* o : all)
         for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->RunDisable();
-    for (GameObject* o : subtree)
+    for (GameObject* o : all)
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.created_ && !c.destroyed_) c.OnDestroy();
             c.destroyed_ = true;
             routines_->StopAllFor(&c);
         }
-    for (GameObject* o : subtree)
+    for (GameObject* o : all)
         for (auto& s : systems_) s->OnObjectDestroyed(*o);
-    object.transform().DetachFromParentList();
-    Scene& scene = object.scene();
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    for (GameObject* top : tops) top->transform().DetachFromParentList();
+    // Children of a destroyed object that a hook moved elsewhere are still in `all`: free children first.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
         std::unique_ptr<GameObject> owned = (*it)->scene().Release(**it);
         owned.reset();
     }
-    (void)scene;
 }
 
 // ---- scenes ----

@@ -149,7 +149,7 @@ private:
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     void RunPendingStarts();
     void ApplyPendingLoads();
-    void DestroyNow(GameObject& object);
+    void DestroyBatch(const std::vector<GameObject*>& roots);
     void DestroyComponentNow(Component& component);
     void UnloadAllExceptPersistent();
     Scene& ActivateScene(int buildIndex, LoadMode mode, const SceneBuilder* customBuilder, std::string customName);

@@ -88,6 +88,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     Scene* scene_ = nullptr;
+    size_t sceneSlot_ = 0;  // index in the owning scene's object list
     Transform* transform_ = nullptr;  // also components_[0]
     std::vector<std::unique_ptr<Component>> components_;
 };

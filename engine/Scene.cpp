@@ -20,7 +20,7 @@ GameObject& Scene::CreateObjectWith(std::unique_ptr<Transform> transform, std::s
     Engine& engine = Engine::Current();
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), *this));
     GameObject& object = *owned;
-    objects_.push_back(std::move(owned));
+    Adopt(std::move(owned));
     transform->gameObject_ = &object;
     object.transform_ = transform.get();
     object.components_.push_back(std::move(transform));
@@ -49,13 +49,19 @@ void Scene::AddRoot(Transform& t, int index) {
 
 void Scene::RemoveRoot(Transform& t) { std::erase(roots_, &t); }
 
-void Scene::Adopt(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
+void Scene::Adopt(std::unique_ptr<GameObject> object) {
+    object->sceneSlot_ = objects_.size();
+    objects_.push_back(std::move(object));
+}
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &object; });
-    if (it == objects_.end()) return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    *it = std::move(objects_.back());
+    const size_t slot = object.sceneSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != &object) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
+    if (slot + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->sceneSlot_ = slot;
+    }
     objects_.pop_back();
     return owned;
 }

@@ -1,0 +1,36 @@
+// Current level bookkeeping.
+#include "battle/LevelStatusManager.h"
+
+#include <climits>
+
+#include "engine/Log.h"
+#include "foundation/SaveUtility.h"
+
+namespace game {
+
+void LevelStatusManager::OnCreate() {
+    MonoSingleton::OnCreate();
+    if (!SaveUtility::TryLoadFromDisk(SAVE_NAME, data)) data = Data{};
+    if (data.currentLevel < 0) {
+        engine::Log::Warning("LevelStatusManager | Stored level " + std::to_string(data.currentLevel) +
+                             " is negative; starting from level 0");
+        data.currentLevel = 0;
+    }
+}
+
+const LevelInfo* LevelStatusManager::GetCurrentLevelInfo() const {
+    if (levelInfos.empty()) {
+        engine::Log::Error("LevelStatusManager | No levels are configured");
+        return nullptr;
+    }
+    const size_t last = levelInfos.size() - 1;
+    const size_t index = static_cast<size_t>(data.currentLevel) < last ? static_cast<size_t>(data.currentLevel) : last;
+    return &levelInfos[index];
+}
+
+void LevelStatusManager::UpdateCurrentLevel() {
+    if (data.currentLevel < INT_MAX) ++data.currentLevel;
+    SaveUtility::SaveToDisk(SAVE_NAME, data);
+}
+
+}  // namespace game

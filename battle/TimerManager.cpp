@@ -1,0 +1,43 @@
+// Counted pause.
+#include "battle/TimerManager.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+#include "foundation/GlobalPause.h"
+#include "progression/MissionSO.h"
+
+namespace game {
+
+void TimerManager::OnCreate() {
+    MonoSingleton::OnCreate();
+    engine::Time::SetTimeScale(1);
+    GlobalPause::SetAudioPaused(false);
+}
+
+void TimerManager::OnUpdate() {
+    playTimeTimer += engine::Time::deltaTime();
+    if (playTimeTimer >= 60) {
+        playTimeTimer = 0;  // the surplus is dropped
+        if (playTimeMissionSO) playTimeMissionSO->AddProgress(1);
+    }
+}
+
+void TimerManager::Pause() {
+    if (timerBlockers == 0) {
+        engine::Time::SetTimeScale(0);
+        GlobalPause::SetAudioPaused(true);
+    }
+    ++timerBlockers;
+}
+
+void TimerManager::Resume() {
+    const int before = timerBlockers;
+    timerBlockers = std::max(timerBlockers - 1, 0);
+    if (before <= 1) {
+        engine::Time::SetTimeScale(1);
+        GlobalPause::SetAudioPaused(false);
+    }
+}
+
+}  // namespace game

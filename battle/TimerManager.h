@@ -1,0 +1,27 @@
+// The counted pause of game time and audio, and the play-time mission counter.
+#pragma once
+
+#include "foundation/MonoSingleton.h"
+
+namespace game {
+
+class MissionSO;
+
+class TimerManager : public MonoSingleton<TimerManager> {
+public:
+    MissionSO* playTimeMissionSO = nullptr;  // content: the mission counting minutes played
+    int timerBlockers = 0;
+    float playTimeTimer = 0;
+
+    // A scene always starts unpaused, whatever the previous scene left behind.
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    // The first outstanding request stops game time and audio. Callers pair each Pause with one
+    // Resume and must track whether they hold a pause: a surplus Resume releases another holder's.
+    void Pause();
+    // The last withdrawn request restores normal speed; a surplus one keeps the count at 0.
+    void Resume();
+};
+
+}  // namespace game

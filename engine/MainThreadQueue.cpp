@@ -1,7 +1,9 @@
 // The queue is swapped out under the lock and run outside it, so a job may post again.
 #include "engine/MainThreadQueue.h"
 
+#include <exception>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/Log.h"
@@ -9,35 +11,62 @@
 namespace engine {
 
 namespace {
-std::mutex g_mutex;
-std::vector<std::function<void()>> g_jobs;
-std::vector<std::function<void()>> g_running;
+
+struct QueueState {
+    std::mutex mutex;
+    std::vector<std::function<void()>> pending;
+    std::vector<std::function<void()>> running;  // reused, so steady-state draining does not allocate
+    bool draining = false;                        // touched by the main thread only
+};
+
+QueueState& State() {
+    static QueueState* state = new QueueState();  // never destroyed: workers may post during exit
+    return *state;
+}
+
 }  // namespace
 
 void MainThreadQueue::Post(std::function<void()> job) {
-    std::lock_guard lock(g_mutex);
-    g_jobs.push_back(std::move(job));
+    if (!job) return;
+    QueueState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.pending.push_back(std::move(job));
 }
 
-void MainThreadQueue::Drain() {
+size_t MainThreadQueue::Drain() {
+    QueueState& state = State();
+    if (state.draining) return 0;
     {
-        std::lock_guard lock(g_mutex);
-        if (g_jobs.empty()) return;
-        g_running.swap(g_jobs);
+        std::lock_guard lock(state.mutex);
+        if (state.pending.empty()) return 0;
+        state.running.swap(state.pending);
     }
-    for (auto& job : g_running) {
+    state.draining = true;
+    for (auto& job : state.running) {
         try {
             job();
         } catch (const std::exception& e) {
             Log::Exception(std::string("Main-thread job threw: ") + e.what());
+        } catch (...) {
+            Log::Exception("Main-thread job threw a non-standard exception");
         }
     }
-    g_running.clear();
+    const size_t count = state.running.size();
+    state.running.clear();
+    state.draining = false;
+    return count;
 }
 
 size_t MainThreadQueue::PendingCount() {
-    std::lock_guard lock(g_mutex);
-    return g_jobs.size();
+    QueueState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.pending.size();
+}
+
+void MainThreadQueue::Clear() {
+    QueueState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.pending.clear();
 }
 
 }  // namespace engine

@@ -45,7 +45,9 @@ TEST(CrashSafetyTest, FilesSurviveSigkillAtRandomMoments) {
     gk::test::TempDirectory dir;
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> delayMicros(200, 6000);
-    int lastSeen = -1;
+    // Each file only ever moves forward: after a kill it holds the value of its last completed
+    // write (old) or of the write in progress (new), never less than what a previous round saw.
+    int lastSeen = -1, lastCounter = -1, lastTable = -1, lastPref = -1;
     constexpr int KILLS = 200;
     for (int i = 0; i < KILLS; ++i) {
         const pid_t child = fork();
@@ -64,19 +66,23 @@ TEST(CrashSafetyTest, FilesSurviveSigkillAtRandomMoments) {
         Counter c;
         const LoadStatus status1 = SaveUtility::Load("Counter", c);
         if (status1 == LoadStatus::Missing) {  // killed before the very first write finished
-            EXPECT_EQ(lastSeen, -1);
+            EXPECT_EQ(lastCounter, -1);
+            c.value = -1;
         } else {
             ASSERT_EQ(status1, LoadStatus::Loaded) << "torn Counter.quill after kill " << i;
-            EXPECT_GE(c.value, lastSeen);
+            EXPECT_GE(c.value, lastCounter);
             EXPECT_EQ(c.history.size(), 400u);
         }
         const int table = SaveUtility::GlobalIntegers().Get("counter", -1);
         const int pref = engine::Preferences::GetInt("counter", -1);
         const std::string text = engine::Preferences::GetString("counterText", "-1");
         EXPECT_FALSE(h.HasLog(engine::LogType::Error, "")) << "kill " << i;
-        EXPECT_GE(table, lastSeen == -1 ? -1 : lastSeen - 1);
-        EXPECT_GE(pref, -1);
+        EXPECT_GE(table, lastTable);
+        EXPECT_GE(pref, lastPref);
         EXPECT_EQ(std::to_string(std::stoi(text)), text);
+        lastCounter = c.value;
+        lastTable = table;
+        lastPref = pref;
         lastSeen = std::max({lastSeen, c.value, table, pref});
         engine::Preferences::Close();
         SaveUtility::ResetGlobals();

@@ -1,13 +1,11 @@
 // Forwards to the engine's audio listener.
 #include "foundation/GlobalPause.h"
 
+#include "engine/audio/AudioListener.h"
+
 namespace game {
 
-namespace {
-bool g_paused = false;
-}
-
-void GlobalPause::SetAudioPaused(bool paused) { g_paused = paused; }
-bool GlobalPause::IsAudioPaused() { return g_paused; }
+void GlobalPause::SetAudioPaused(bool paused) { engine::AudioListener::SetPause(paused); }
+bool GlobalPause::IsAudioPaused() { return engine::AudioListener::pause(); }
 
 }  // namespace game

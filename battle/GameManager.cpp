@@ -3,12 +3,14 @@
 
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "foundation/RoutineHost.h"
 #include "monetization/AdsManager.h"
 
 namespace game {
 
 void GameManager::OnCreate() {
     MonoSingleton::OnCreate();
+    if (!IsStray()) RoutineHost::Register(*this);  // hosts foundation fades for this scene
     engine::Screen::SetTargetFrameRate(60);
     engine::Screen::SetVSync(false);
     engine::Screen::SetNeverSleep(true);

@@ -3,23 +3,9 @@
 
 namespace engine {
 
-std::vector<uint32_t>& ObjectSlots::generations() {
-    static std::vector<uint32_t> table;
-    return table;
-}
-
-std::vector<uint32_t>& ObjectSlots::freeSlots() {
-    static std::vector<uint32_t> table;
-    return table;
-}
-
-uint32_t ObjectSlots::LiveCount() {
-    return static_cast<uint32_t>(generations().size() - freeSlots().size());
-}
-
 Object::Object() {
-    auto& gens = ObjectSlots::generations();
-    auto& free = ObjectSlots::freeSlots();
+    auto& gens = ObjectSlots::generations_;
+    auto& free = ObjectSlots::freeSlots_;
     if (!free.empty()) {
         slot_ = free.back();
         free.pop_back();
@@ -31,10 +17,10 @@ Object::Object() {
 }
 
 Object::~Object() {
-    auto& gens = ObjectSlots::generations();
+    auto& gens = ObjectSlots::generations_;
     ++gens[slot_];  // every handle of this object reads as empty from now on
     if (gens[slot_] == 0) gens[slot_] = 1;
-    ObjectSlots::freeSlots().push_back(slot_);
+    ObjectSlots::freeSlots_.push_back(slot_);
 }
 
 }  // namespace engine

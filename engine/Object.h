@@ -29,14 +29,15 @@ private:
 class ObjectSlots {
 public:
     static bool IsAlive(uint32_t slot, uint32_t generation) {
-        return slot < generations().size() && generations()[slot] == generation;
+        return slot < generations_.size() && generations_[slot] == generation;
     }
-    static uint32_t LiveCount();
+    static uint32_t LiveCount() { return static_cast<uint32_t>(generations_.size() - freeSlots_.size()); }
 
 private:
     friend class Object;
-    static std::vector<uint32_t>& generations();
-    static std::vector<uint32_t>& freeSlots();
+    // Read on every Ref access, so kept inline rather than behind a function-local static.
+    static inline std::vector<uint32_t> generations_;
+    static inline std::vector<uint32_t> freeSlots_;
 };
 
 // A weak handle that reads as empty once its object has been deleted (end-of-frame destruction

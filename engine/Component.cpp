@@ -31,8 +31,10 @@ void Component::RunEnable() {
     if (!gameObject_->activeInHierarchy() || !EnabledFlag()) return;
     enabledCalled_ = true;
     Engine& engine = Engine::Current();
-    engine.ListForUpdates(*this);
-    if (!started_ && !startQueued_) engine.QueueStart(*this);
+    if (receivesFrameHooks_) {
+        engine.ListForUpdates(*this);
+        if (!started_ && !startQueued_) engine.QueueStart(*this);
+    }
     OnEnable();
 }
 

@@ -61,6 +61,7 @@ private:
     friend class Engine;
     friend class Behaviour;
     friend class Scene;
+    friend class Transform;
 
     bool EnabledFlag() const;
     // Lifecycle driving, used by GameObject and Engine.
@@ -71,6 +72,7 @@ private:
     GameObject* gameObject_ = nullptr;
     int updateIndex_ = -1;  // position in the engine's update list, -1 when not listed
     bool isBehaviour_ = false;
+    bool receivesFrameHooks_ = true;  // false for transforms: they never update, start or step
     bool created_ = false;
     bool enabledCalled_ = false;
     bool started_ = false;

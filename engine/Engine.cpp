@@ -106,17 +106,18 @@ void Engine::Step(double realDelta) {
         t.fixedTime += t.fixedDeltaTime;
         t.inPhysicsStep = true;
         ForEachListed([](Component& c) { c.OnPhysicsStep(); });
-        for (auto& s : systems_) s->OnFixedStep();
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep();
         t.inPhysicsStep = false;
     }
     if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
 
-    for (auto& s : systems_) s->OnInput();
+    // By index: a system created during a phase (first use inside a handler) must not break the loop.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
     ForEachListed([](Component& c) { c.OnUpdate(); });
     routines_->Step(t.frameCount, t.time, t.unscaledTime);
     tweens_->Step(t.deltaTime, t.unscaledDeltaTime);
     ForEachListed([](Component& c) { c.OnLateUpdate(); });
-    for (auto& s : systems_) s->OnFrameEnd();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
 
     FlushDestroyed();
     ApplyPendingLoads();

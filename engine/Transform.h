@@ -13,7 +13,7 @@ namespace engine {
 
 class Transform : public Component {
 public:
-    Transform() = default;
+    Transform() { receivesFrameHooks_ = false; }
     ~Transform() override = default;
 
     Transform* parent() const { return parent_; }

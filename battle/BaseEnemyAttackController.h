@@ -1,0 +1,23 @@
+// An ordinary enemy at the end of the path costs the castle one hit point and dies doing so.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace game {
+
+class EnemyMovementController;
+class EnemyPoolable;
+
+class BaseEnemyAttackController : public engine::Behaviour {
+public:
+    engine::Ref<EnemyPoolable> poolable;
+    engine::Ref<EnemyMovementController> movementController;
+
+    void OnCreate() override;
+    // A frozen enemy at the castle waits; otherwise the castle takes one hit and the enemy kills
+    // itself, with everything a kill brings (drop, death effect, removal from the registry).
+    void OnPhysicsStep() override;
+};
+
+}  // namespace game

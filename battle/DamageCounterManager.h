@@ -1,0 +1,28 @@
+// The entry point for floating damage numbers: every damaging attack calls Show.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "foundation/MonoSingleton.h"
+#include "foundation/PoolRecipe.h"
+
+namespace game {
+
+class DamageCounterManager : public MonoSingleton<DamageCounterManager> {
+public:
+    // Content: the damage text's recipe; its pool is configured in the scene's PoolingManager
+    // under a rectangle of a full-screen canvas.
+    const PoolRecipe* textRecipe = nullptr;
+
+    void OnCreate() override;
+
+    // Shows `number` at the screen point of `worldPosition`. Any colour other than opaque white
+    // is drawn half again as large as `size` (callers pass their attack's colour and size 1).
+    // Without a main camera nothing is shown (logged once per manager).
+    void Show(float number, const glm::vec3& worldPosition, const glm::vec4& color, float size = 1.0f);
+
+private:
+    bool reportedNoCamera = false;
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+// An enemy's pooled-object component and the handle by which the rest of the game refers to it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Object.h"
+#include "foundation/StandardPoolable.h"
+
+namespace game {
+
+class EnemyMovementController;
+class EnemyUnit;
+
+class EnemyPoolable : public StandardPoolable {
+public:
+    // Of the same object, found when created.
+    engine::Ref<EnemyUnit> unit;
+    engine::Ref<EnemyMovementController> movement;
+
+    // The enemy's slot in the path manager's registry, -1 while not registered (kept here so a
+    // lookup costs no search).
+    int32_t pathSlot = -1;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+}  // namespace game

@@ -1,0 +1,21 @@
+// Enemy currency drop.
+#include "battle/EnemyResourceDropper.h"
+
+#include "battle/EnemyUnit.h"
+#include "engine/GameObject.h"
+#include "progression/ResourceManager.h"
+
+namespace game {
+
+void EnemyResourceDropper::OnCreate() {
+    if (EnemyUnit* unit = GetComponent<EnemyUnit>()) unit->DeathEvent.Subscribe<&EnemyResourceDropper::OnDeath>(this);
+}
+
+void EnemyResourceDropper::OnDeath(EnemyUnit*) {
+    // A scene without currencies (a test scene) pays nothing; a missing controller is logged there.
+    ResourceManager* resources = ResourceManager::Instance();
+    if (!resources) return;
+    if (ResourceController* controller = resources->GetResource(resourceType)) controller->AddResource(dropAmount, true);
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+// Builds enemy templates from small data: a look (shape, colour, size) plus the kind's settings,
+// so content can describe its enemies in data files. Also the pooled death effect's template.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "battle/EnemyType.h"
+#include "engine/Template.h"
+#include "engine/render/Mesh.h"
+#include "foundation/PoolRecipe.h"
+#include "progression/ResourceType.h"
+
+namespace game {
+
+struct EnemyLook {
+    engine::PrimitiveShape shape = engine::PrimitiveShape::Capsule;  // of the body
+    glm::vec4 color{1.0f};
+    float size = 1.0f;  // height of the body in world units; the rest scales with it
+};
+
+struct EnemyDefinition {
+    std::string name;  // the template's name and its objects'
+    EnemyType type = EnemyType::Base;
+    EnemyLook look;
+    int dropAmount = 0;
+    ResourceType dropType = ResourceType::Gold;
+    float attackCooldown = 2;         // bosses: seconds between attacks on the castle
+    float orientationSmoothing = 10;  // how quickly the model turns to its direction of travel
+    float healthBarSmoothing = 10;
+    const PoolRecipe* hitFXRecipe = nullptr;    // may be null
+    const PoolRecipe* deathFXRecipe = nullptr;  // may be null
+};
+
+// The look of each kind when content gives none: small green walkers, larger purple elites,
+// big red bosses.
+EnemyLook DefaultEnemyLook(EnemyType type);
+
+// An enemy template: a root on the "Enemy" layer with the enemy's components, its body and hit
+// collider, a model (mesh of primitive parts, picture, animator with "Walk" and, for bosses,
+// "Attack") and a health bar. The template keeps its own copy of `definition`; the recipes it
+// names must outlive it.
+engine::Template MakeEnemyTemplate(const EnemyDefinition& definition);
+
+// The death effect requested by EnemyFX: a picture that shrinks and spins away.
+engine::Template MakeEnemyDeathFXTemplate(float lifeTime = 0.5f, float spinSpeed = 360.0f);
+
+// The shader of the health bars: "_Alpha" fades the bar, "_Ratio" is the filled part (0..1).
+inline constexpr const char* ENEMY_HEALTH_BAR_SHADER = "Enemy/HealthBar";
+
+}  // namespace game

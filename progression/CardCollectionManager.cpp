@@ -1,0 +1,54 @@
+// Receiving hero cards.
+#include "progression/CardCollectionManager.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "interface/ToastMessagePopup.h"
+#include "progression/CardDisplayPopup.h"
+#include "progression/HeroCardSO.h"
+#include "progression/HeroPanelManager.h"
+#include "progression/MissionSO.h"
+
+namespace game {
+
+void CardCollectionManager::OnCreate() {
+    MonoSingleton::OnCreate();
+    if (IsStray()) return;
+    if (!mission) engine::Log::Warning("CardCollectionManager | No unlock mission; unlocks will not be counted");
+}
+
+void CardCollectionManager::AddCard(int amount, HeroCardSO* cardSO) {
+    if (!cardSO) {
+        engine::Log::Error("CardCollectionManager | AddCard without a card");
+        return;
+    }
+    if (!cardSO->GetUnlockState()) {
+        cardSO->UnlockState();
+        if (mission) mission->AddProgress(1);
+        if (HeroPanelManager* panel = HeroPanelManager::Instance()) {
+            panel->MoveCardToOwned(cardSO);
+            ToastMessagePopup::ShowMessageIfPresent(cardSO->heroName + " Unlock!", UNLOCK_TOAST_SECONDS);
+        }
+    }
+    cardSO->IncreaseCardAmount(amount);
+    CardAddedEvent.Raise();
+    if (CardDisplayPopup* display = CardDisplayPopup::Instance()) display->ShowCardItems(cardSO, amount);
+}
+
+void CardCollectionManager::AddCardAnywhere(int amount, HeroCardSO* cardSO) {
+    if (CardCollectionManager* manager = Instance()) {
+        manager->AddCard(amount, cardSO);
+        return;
+    }
+    if (!cardSO) {
+        engine::Log::Error("CardCollectionManager | AddCard without a card");
+        return;
+    }
+    engine::Log::Warning("CardCollectionManager | None in this scene; " + cardSO->heroName +
+                         " is given without the unlock mission and the card display");
+    if (!cardSO->GetUnlockState()) cardSO->UnlockState();
+    cardSO->IncreaseCardAmount(amount);
+}
+
+}  // namespace game

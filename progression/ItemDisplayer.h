@@ -1,0 +1,25 @@
+// One small item view: an amount over the item's icon and backdrop.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "progression/ItemSO.h"
+
+namespace game {
+
+class ItemDisplayer : public engine::Behaviour {
+public:
+    // Content.
+    engine::Ref<engine::Text> itemAmount;
+    engine::Ref<engine::Image> itemIcon;
+    engine::Ref<engine::Image> itemBg;
+
+    Item displayedItem;
+
+    // Remembers the item and shows its amount (plain decimal), icon and backdrop.
+    void DisplayItem(const Item& item);
+};
+
+}  // namespace game

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -278,13 +279,17 @@ TEST_F(ItemTest, ReceivedCardGrowsSpinsAndFliesToItsSlot) {
     EXPECT_EQ(card->localScale(), glm::vec3(0.0f));
     EXPECT_EQ(card->position(), spawn);
 
-    h.StepSeconds(1.5);
+    h.StepSeconds(0.5);
+    EXPECT_LT(std::abs(card->rotation().w), 0.99f);  // turning about world up
+    h.StepSeconds(1.0);
     EXPECT_NEAR(card->localScale().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(card->rotation().w), 1.0f, 1e-4f);  // three whole turns
     EXPECT_NE(card->position(), slot);  // still flying
-    h.StepSeconds(0.3 + 0.25);
-    EXPECT_NEAR(glm::distance(card->position(), slot), 0.0f, 1e-3f);
-    EXPECT_GT(card->localScale().x, 1.1f);  // the pop, halfway through
     h.StepSeconds(0.3);
+    EXPECT_NEAR(glm::distance(card->position(), slot), 0.0f, 1e-3f);
+    h.StepSeconds(0.07);
+    EXPECT_GT(card->localScale().x, 1.1f);  // the pop, swelling
+    h.StepSeconds(0.5);
     EXPECT_NEAR(card->localScale().x, 1.0f, 1e-4f);
     EXPECT_EQ(engine::Engine::Current().tweens().ActiveCount(card), 0);
 

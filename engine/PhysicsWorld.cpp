@@ -143,6 +143,11 @@ PhysicsWorld::PhysicsWorld() {
     hot_.reserve(256);
     state_.reserve(256);
     proxies_.reserve(256);
+    pairs_.reserve(256);
+    currentKeys_.reserve(256);
+    previousKeys_.reserve(256);
+    enters_.reserve(64);
+    found_.reserve(256);
     Rehash(INITIAL_BUCKETS);
 }
 
@@ -164,6 +169,7 @@ void PhysicsWorld::SetCellSize(float size) {
     inverseCellSize_ = 1.0f / size;
     gridCells_ = CellRange{};
     for (Watch& w : watch_) w.dirty = true;
+    ++watchChanges_;
 }
 
 // ---- registration ----
@@ -189,6 +195,7 @@ void PhysicsWorld::Register(Collider& collider) {
     if (nextSerial_ == 0) nextSerial_ = 1;
     state_[i] = LIVE;  // placed by its first refresh, at the next sync
     watch_[i] = Watch{&collider.transform(), 0, true};
+    ++watchChanges_;
     collider.world_ = this;
     collider.slot_ = slot;
     collider.serial_ = hot_[i].serial;
@@ -202,6 +209,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     proxies_[slot].collider = nullptr;
     state_[slot] = 0;
     watch_[slot].transform = nullptr;
+    ++watchChanges_;
     freeSlots_.push_back(collider.slot_);
     collider.world_ = nullptr;
     collider.slot_ = -1;
@@ -375,10 +383,13 @@ void PhysicsWorld::Refresh(size_t slot) {
 }
 
 void PhysicsWorld::Sync() {
+    if (watchChanges_ == syncedWatchChanges_ && Transform::changeCount() == syncedTransformChanges_) return;
     for (size_t i = 0, n = watch_.size(); i < n; ++i) {
         const Watch& w = watch_[i];
         if (w.transform && (w.dirty || w.transform->version() != w.version)) Refresh(i);
     }
+    syncedWatchChanges_ = watchChanges_;
+    syncedTransformChanges_ = Transform::changeCount();
 }
 
 uint32_t PhysicsWorld::NextStamp() {

@@ -57,7 +57,10 @@ private:
     friend class Collider;
     void Register(Collider& collider);
     void Unregister(Collider& collider);
-    void MarkDirty(int32_t slot) { watch_[static_cast<size_t>(slot)].dirty = true; }
+    void MarkDirty(int32_t slot) {
+        watch_[static_cast<size_t>(slot)].dirty = true;
+        ++watchChanges_;
+    }
 
     struct CellRange {
         int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;
@@ -161,6 +164,10 @@ private:
     std::vector<Proxy> proxies_;
     std::vector<int32_t> freeSlots_;
     int liveCount_ = 0;
+    // Sync skips its scan when no transform and no registration changed since the last one.
+    uint64_t watchChanges_ = 1;
+    uint64_t syncedWatchChanges_ = 0;
+    uint64_t syncedTransformChanges_ = 0;
     uint32_t nextSerial_ = 1;
 
     // The grid.

@@ -35,6 +35,7 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 
 void Transform::MarkDirty() {
     ++version_;
+    ++changeCount_;
     if (dirty_) {
         // Invariant: below a dirty transform everything is dirty, but versions still count.
         for (Transform* c : children_) c->MarkDirty();

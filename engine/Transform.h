@@ -66,6 +66,9 @@ public:
 
     // Counts every change of this transform or an ancestor; readers compare it with a copy.
     uint32_t version() const { return version_; }
+    // Counts changes of every transform: readers that watch many transforms skip their scan when
+    // it has not moved since they last looked.
+    static uint64_t changeCount() { return changeCount_; }
 
 protected:
     virtual void OnHierarchyChanged() {}
@@ -86,6 +89,7 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
     uint32_t version_ = 0;
+    static inline uint64_t changeCount_ = 0;
 };
 
 // A rotation that looks along `forward` with `up`; a near-zero forward gives the identity.

@@ -78,17 +78,16 @@ void EnemyMovementController::OnPhysicsStep() {
 
 void EnemyMovementController::PlaceAt(const glm::vec3& worldPosition) {
     engine::Transform& t = transform();
-    const engine::Transform* parent = t.parent();
+    engine::Transform* parent = t.parent();
     if (!parent) {
         t.SetLocalPosition(worldPosition);
         return;
     }
     // The pool's parent node stands still, so its inverse is worked out again only when it moves.
-    if (!parentInverseValid || parent != placedParent || parent->version() != placedParentVersion) {
+    if (placedParent.Get() != parent || parent->version() != placedParentVersion) {
         parentInverse = parent->worldToLocalMatrix();
         placedParent = parent;
         placedParentVersion = parent->version();
-        parentInverseValid = true;
     }
     t.SetLocalPosition(glm::vec3(parentInverse * glm::vec4(worldPosition, 1.0f)));
 }

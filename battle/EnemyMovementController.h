@@ -54,10 +54,9 @@ private:
     void PlaceAt(const glm::vec3& worldPosition);
 
     bool stopped = false;
-    // Compared by address within one call only; the version tells whether it moved since.
-    const engine::Transform* placedParent = nullptr;
+    // The parent whose inverse is kept, and its version then (it changes whenever the parent moves).
+    engine::Ref<engine::Transform> placedParent;
     uint32_t placedParentVersion = 0;
-    bool parentInverseValid = false;
     glm::mat4 parentInverse{1.0f};
 };
 

@@ -57,8 +57,10 @@ void EnemyPathManager::OnCreate() {
 
 void EnemyPathManager::OnStart() {
     if (IsStray()) return;
-    if (WaveManager* waves = WaveManager::Instance()) waves->EnemySpawnedEvent.Subscribe<&EnemyPathManager::OnEnemySpawned>(this);
-    else engine::Log::Warning("EnemyPathManager | No WaveManager in the scene; no enemy will be registered");
+    if (WaveManager* waves = WaveManager::Instance())
+        waves->EnemySpawnedEvent.Subscribe<&EnemyPathManager::OnEnemySpawned>(this);
+    else
+        engine::Log::Warning("EnemyPathManager | No WaveManager in the scene; no enemy will be registered");
 }
 
 glm::vec3 EnemyPathManager::GetPathStartPos() const {

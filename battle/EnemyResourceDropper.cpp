@@ -12,6 +12,8 @@ void EnemyResourceDropper::OnCreate() {
 }
 
 void EnemyResourceDropper::OnDeath(EnemyUnit*) {
+    // No drop is no drop: adding 0 would flash the counter as if currency had been lost.
+    if (dropAmount == 0) return;
     // A scene without currencies (a test scene) pays nothing; a missing controller is logged there.
     ResourceManager* resources = ResourceManager::Instance();
     if (!resources) return;

@@ -171,8 +171,9 @@ engine::Template MakeEnemyTemplate(const EnemyDefinition& definition) {
     parts->modelMaterial = std::make_shared<engine::Material>("Toon/Opaque", definition.name + " body");
     parts->barMaterial = std::make_shared<engine::Material>(HealthBarShader(), definition.name + " health bar");
     parts->animations = BuildAnimatorController(parts->definition);
-    return engine::Template{definition.name,
-                            [parts](engine::Transform* parent) -> engine::GameObject& { return BuildEnemy(*parts, parent); }};
+    return engine::Template{definition.name, [parts](engine::Transform* parent) -> engine::GameObject& {
+                                return BuildEnemy(*parts, parent);
+                            }};
 }
 
 engine::Template MakeEnemyDeathFXTemplate(float lifeTime, float spinSpeed) {

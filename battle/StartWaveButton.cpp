@@ -4,6 +4,7 @@
 #include "battle/WaveManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "heroes/BackpackManager.h"
 
 namespace game {
 
@@ -14,8 +15,9 @@ void StartWaveButton::OnCreate() {
 }
 
 void StartWaveButton::OnStart() {
-    // Later roster changes arrive through OnActiveHeroCountUpdated.
     CheckActiveHeroCount();
+    if (BackpackManager* roster = BackpackManager::Instance())
+        roster->ActiveHeroCountUpdatedEvent.Subscribe<&StartWaveButton::OnActiveHeroCountUpdated>(this);
 }
 
 void StartWaveButton::CheckActiveHeroCount() {

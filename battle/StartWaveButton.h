@@ -14,12 +14,12 @@ class StartWaveButton : public engine::Behaviour {
 public:
     engine::Ref<engine::Button> startButton;  // among the children, found when created
 
-    // The number of heroes fighting on the battle grid. The hero roster supplies it when it
-    // exists (BackpackManager::GetActiveHeroCount); unset, the count reads 0 and the button stays
-    // hidden.
+    // The number of heroes fighting on the battle grid (the roster's GetActiveHeroCount); unset,
+    // the count reads 0 and the button stays hidden.
     std::function<int()> activeHeroCount;
 
     void OnCreate() override;
+    // Checks once, then follows the roster's ActiveHeroCountUpdatedEvent.
     void OnStart() override;
 
     // Only between waves, and only while a wave is left: shows the button exactly when a hero

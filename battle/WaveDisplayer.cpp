@@ -9,7 +9,8 @@ namespace game {
 
 void WaveDisplayer::OnStart() {
     OnWaveFinished();
-    if (WaveManager* waves = WaveManager::Instance()) waves->WaveFinishedEvent.Subscribe<&WaveDisplayer::OnWaveFinished>(this);
+    if (WaveManager* waves = WaveManager::Instance())
+        waves->WaveFinishedEvent.Subscribe<&WaveDisplayer::OnWaveFinished>(this);
 }
 
 void WaveDisplayer::OnWaveFinished() {

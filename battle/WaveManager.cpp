@@ -48,7 +48,8 @@ void WaveManager::PrepareLevel() {
         // Every enemy pool of the level exists, with its starting copies, before the first wave.
         for (const Wave& wave : spawnerSO->waves)
             for (const EnemySpawnInfo& group : wave.enemySpawns)
-                if (group.enemyRecipe && !pools->HasPool(*group.enemyRecipe)) pools->CreatePool(*group.enemyRecipe, nullptr);
+                if (group.enemyRecipe && !pools->HasPool(*group.enemyRecipe))
+                    pools->CreatePool(*group.enemyRecipe, nullptr);
     } else {
         engine::Log::Error("WaveManager | No PoolingManager in the scene; enemies cannot be spawned");
     }
@@ -97,16 +98,20 @@ void WaveManager::StartWave() {
 }
 
 engine::Routine WaveManager::WaveRoutine(int waveIndex) {
-    const Wave& wave = spawnerSO->waves[static_cast<size_t>(waveIndex)];
+    // A copy: the routine spans many frames, and content records are not pinned meanwhile.
+    const Wave wave = spawnerSO->waves[static_cast<size_t>(waveIndex)];
     EnemyPathManager* path = EnemyPathManager::Instance();
     const bool canSpawn = path && path->HasValidPath();
-    if (!canSpawn) engine::Log::Error("WaveManager | No usable enemy path; wave " + std::to_string(waveIndex + 1) + " spawns nothing");
+    if (!canSpawn)
+        engine::Log::Error("WaveManager | No usable enemy path; wave " + std::to_string(waveIndex + 1) +
+                           " spawns nothing");
     const glm::vec3 spawnPosition = canSpawn ? path->GetPathStartPos() : glm::vec3(0.0f);
 
     for (const EnemySpawnInfo& group : wave.enemySpawns) {
         if (!canSpawn || group.count <= 0) continue;
         if (!group.enemyRecipe) {
-            engine::Log::Error("WaveManager | A group of wave " + std::to_string(waveIndex + 1) + " has no enemy recipe; skipped");
+            engine::Log::Error("WaveManager | A group of wave " + std::to_string(waveIndex + 1) +
+                               " has no enemy recipe; skipped");
             continue;
         }
         for (int i = 0; i < group.count; ++i) {

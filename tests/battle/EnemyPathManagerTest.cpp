@@ -13,7 +13,7 @@ using gk::test::EnemyTestWorld;
 
 namespace {
 
-struct PathFixture : ::testing::Test {
+struct EnemyPathManagerTest : ::testing::Test {
     gk::test::ScopedDataDirectory dir;
     EnemyTestWorld world;
 
@@ -33,7 +33,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
 
 }  // namespace
 
-TEST_F(PathFixture, WalksSegmentsPredictsAndCompletes) {
+TEST_F(EnemyPathManagerTest, WalksSegmentsPredictsAndCompletes) {
     EnemyTestWorld::Options options;
     options.points = {{0, 0, 0}, {3, 0, 0}, {3, 0, 4}};
     world.Build(options);
@@ -49,7 +49,7 @@ TEST_F(PathFixture, WalksSegmentsPredictsAndCompletes) {
     EXPECT_FLOAT_EQ(world.path->FindPathInfo(*e)->totalTraveledDistance, 15);
 }
 
-TEST_F(PathFixture, CoincidingPointsGiveNoNaN) {
+TEST_F(EnemyPathManagerTest, CoincidingPointsGiveNoNaN) {
     EnemyTestWorld::Options options;
     options.points = {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 0, 2}};
     world.Build(options);
@@ -61,7 +61,7 @@ TEST_F(PathFixture, CoincidingPointsGiveNoNaN) {
     }
 }
 
-TEST_F(PathFixture, UnregisteredEnemiesStayWhereTheyAre) {
+TEST_F(EnemyPathManagerTest, UnregisteredEnemiesStayWhereTheyAre) {
     Build();
     EnemyPoolable* e = world.pools->Request<EnemyPoolable>(&world.baseRecipe, {5, 1, 7}, glm::quat(1, 0, 0, 0));
     ExpectNear(world.path->GetEnemyPos(*e, 3, true), {5, 1, 7});
@@ -73,7 +73,7 @@ TEST_F(PathFixture, UnregisteredEnemiesStayWhereTheyAre) {
     EXPECT_EQ(clears, 0);
 }
 
-TEST_F(PathFixture, FewerThanTwoPointsIsAnErrorAndNothingSpawns) {
+TEST_F(EnemyPathManagerTest, FewerThanTwoPointsIsAnErrorAndNothingSpawns) {
     EnemyTestWorld::Options options;
     options.points = {{1, 0, 1}};
     world.spawner.waves = {EnemyTestWorld::MakeWave({{&world.baseRecipe, 3, 10}}, 0.1f)};
@@ -88,7 +88,7 @@ TEST_F(PathFixture, FewerThanTwoPointsIsAnErrorAndNothingSpawns) {
     EXPECT_FALSE(world.waves->IsWaveActive());  // the empty wave ended instead of hanging
 }
 
-TEST_F(PathFixture, NewEnemiesTakeTheMostRecentlyVacatedSlot) {
+TEST_F(EnemyPathManagerTest, NewEnemiesTakeTheMostRecentlyVacatedSlot) {
     Build();
     EnemyPoolable* a = world.Spawn(world.baseRecipe);
     EnemyPoolable* b = world.Spawn(world.baseRecipe);
@@ -98,7 +98,7 @@ TEST_F(PathFixture, NewEnemiesTakeTheMostRecentlyVacatedSlot) {
     EXPECT_EQ(All(), (std::vector<EnemyPoolable*>{a, d, c}));
 }
 
-TEST_F(PathFixture, ClearEventOnlyWhenADeathEmptiesTheRegistry) {
+TEST_F(EnemyPathManagerTest, ClearEventOnlyWhenADeathEmptiesTheRegistry) {
     Build();
     int clears = 0;
     world.path->AllEnemiesClearedEvent.Subscribe([&] { ++clears; });
@@ -113,7 +113,7 @@ TEST_F(PathFixture, ClearEventOnlyWhenADeathEmptiesTheRegistry) {
     EXPECT_EQ(world.path->GetEnemyCount(), 0);
 }
 
-TEST_F(PathFixture, TargetQueriesOverLayouts) {
+TEST_F(EnemyPathManagerTest, TargetQueriesOverLayouts) {
     struct Layout {
         const char* name;
         std::vector<std::pair<float, float>> enemies;  // (distance walked, health), in slot order
@@ -161,7 +161,7 @@ TEST_F(PathFixture, TargetQueriesOverLayouts) {
     }
 }
 
-TEST_F(PathFixture, ClosestAndInRangeUseTheGroundPlaneAndStrictRanges) {
+TEST_F(EnemyPathManagerTest, ClosestAndInRangeUseTheGroundPlaneAndStrictRanges) {
     Build();
     // Ground distances from (10, 0, 0): 2, 2, 5.
     EnemyPoolable* a = world.Spawn(world.baseRecipe, 10, 8);
@@ -196,7 +196,7 @@ TEST_F(PathFixture, ClosestAndInRangeUseTheGroundPlaneAndStrictRanges) {
     EXPECT_TRUE(inRange({50, 0, 0}, 1, true).empty());
 }
 
-TEST_F(PathFixture, ResultBufferIsCappedLoggedOnceAndNeverMoves) {
+TEST_F(EnemyPathManagerTest, ResultBufferIsCappedLoggedOnceAndNeverMoves) {
     Build();
     const int over = EnemyPathManager::MAX_BUFFER_SIZE + 5;
     for (int i = 0; i < over; ++i) world.Spawn(world.baseRecipe, 10, 1);

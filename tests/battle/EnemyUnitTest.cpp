@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "interface/GlobalAudioManager.h"
 #include "tests/battle/EnemyTestWorld.h"
 #include "tests/common/ScopedDataDirectory.h"
 
@@ -24,7 +25,7 @@ namespace {
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float INF = std::numeric_limits<float>::infinity();
 
-struct EnemyFixture : ::testing::Test {
+struct EnemyUnitTest : ::testing::Test {
     gk::test::ScopedDataDirectory dir;
     EnemyTestWorld world;
     int damageEvents = 0;
@@ -52,8 +53,22 @@ struct EnemyFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(EnemyFixture, DamageAndDeathExactlyOnce) {
-    world.Build({});
+TEST_F(EnemyUnitTest, DamageAndDeathExactlyOnce) {
+    GlobalAudioManager* audio = nullptr;
+    EnemyTestWorld::Options options;
+    options.extra = [&](engine::Scene& s) {
+        audio = &s.CreateObject("Audio").AddComponent<GlobalAudioManager>();
+        ClipConfig hit;
+        hit.tag = ClipTag::Enemy_Hit;
+        hit.clip = std::make_shared<engine::AudioClip>("Enemy_Hit", 30.0f);
+        audio->clipConfigs.push_back(hit);
+    };
+    world.Build(options);
+    auto hitSounds = [&] {
+        int playing = 0;
+        for (const auto& player : audio->audioSources) playing += player->isPlaying() ? 1 : 0;
+        return playing;
+    };
     struct Case {
         const char* name;
         bool grownIn;
@@ -62,23 +77,26 @@ TEST_F(EnemyFixture, DamageAndDeathExactlyOnce) {
         int damageEvents;
         float lastDamage;
         int deaths;
+        int sounds;
     };
     const Case cases[] = {
-        {"a hit", true, {30}, 70, 1, 30, 0},
-        {"a hit then a lethal one", true, {30, 80}, -10, 1, 30, 1},
-        {"two lethal hits in one frame", true, {100, 100}, 0, 0, 0, 1},
-        {"overkill does not carry over", true, {500, 5}, -400, 0, 0, 1},
-        {"NaN and infinite damage are ignored", true, {NaN, INF, -INF, 20}, 80, 1, 20, 0},
-        {"NaN does not revive a dead unit", true, {100, NaN, 100}, 0, 0, 0, 1},
-        {"hits during the grow-in are silent", false, {30}, 70, 0, 0, 0},
-        {"a lethal hit during the grow-in still kills", false, {30, 70}, 0, 0, 0, 1},
+        {"a hit", true, {30}, 70, 1, 30, 0, 1},
+        {"a hit then a lethal one", true, {30, 80}, -10, 1, 30, 1, 2},
+        {"two lethal hits in one frame", true, {100, 100}, 0, 0, 0, 1, 1},
+        {"overkill does not carry over", true, {500, 5}, -400, 0, 0, 1, 1},
+        {"NaN and infinite damage are ignored", true, {NaN, INF, -INF, 20}, 80, 1, 20, 0, 1},
+        {"NaN does not revive a dead unit", true, {100, NaN, 100}, 0, 0, 0, 1, 1},
+        {"hits during the grow-in are silent", false, {30}, 70, 0, 0, 0, 0},
+        {"a lethal hit during the grow-in still kills", false, {30, 70}, 0, 0, 0, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         damageEvents = deaths = 0;
         lastDamage = 0;
         EnemyPoolable* e = SpawnWatched(world.baseRecipe, 100, c.grownIn);
+        for (const auto& player : audio->audioSources) player->Stop();
         for (float hit : c.hits) e->unit->TakeDamage(hit);
+        EXPECT_EQ(hitSounds(), c.sounds);
         EXPECT_FLOAT_EQ(e->unit->currentHealth, c.health);
         EXPECT_EQ(damageEvents, c.damageEvents);
         EXPECT_FLOAT_EQ(lastDamage, c.lastDamage);
@@ -89,7 +107,7 @@ TEST_F(EnemyFixture, DamageAndDeathExactlyOnce) {
     }
 }
 
-TEST_F(EnemyFixture, HealthBarShowsOnTheFirstHitAndEasesToTheNewRatio) {
+TEST_F(EnemyUnitTest, HealthBarShowsOnTheFirstHitAndEasesToTheNewRatio) {
     world.Build({});
     EnemyPoolable* e = SpawnWatched(world.baseRecipe, 100);
     EnemyHealthBar& bar = Bar(e);
@@ -115,7 +133,7 @@ TEST_F(EnemyFixture, HealthBarShowsOnTheFirstHitAndEasesToTheNewRatio) {
     EXPECT_NEAR(ratio, 0.0f, 1e-3f);
 }
 
-TEST_F(EnemyFixture, FreezesAreCountedAndStopTheWalk) {
+TEST_F(EnemyUnitTest, FreezesAreCountedAndStopTheWalk) {
     world.Build({});
     EnemyPoolable* e = SpawnWatched(world.baseRecipe, 100);
     EnemyMovementController& m = *e->movement;
@@ -152,7 +170,7 @@ TEST_F(EnemyFixture, FreezesAreCountedAndStopTheWalk) {
     EXPECT_GT(facing.x, 0.9f);
 }
 
-TEST_F(EnemyFixture, OrdinaryEnemyAtTheCastleCostsOneHeartAndPaysItsDrop) {
+TEST_F(EnemyUnitTest, OrdinaryEnemyAtTheCastleCostsOneHeartAndPaysItsDrop) {
     EnemyTestWorld::Options options;
     options.points = {{0, 0, 0}, {2, 0, 0}};
     options.castleHp = 3;
@@ -168,7 +186,7 @@ TEST_F(EnemyFixture, OrdinaryEnemyAtTheCastleCostsOneHeartAndPaysItsDrop) {
     EXPECT_EQ(world.path->GetEnemyCount(), 0);
 }
 
-TEST_F(EnemyFixture, BossStaysAtTheCastleAndLandsAHitEveryCooldown) {
+TEST_F(EnemyUnitTest, BossStaysAtTheCastleAndLandsAHitEveryCooldown) {
     EnemyTestWorld::Options options;
     options.points = {{0, 0, 0}, {1, 0, 0}};
     options.castleHp = 10;
@@ -194,7 +212,7 @@ TEST_F(EnemyFixture, BossStaysAtTheCastleAndLandsAHitEveryCooldown) {
     EXPECT_EQ(world.castle->GetCurrentHp(), 7);
 }
 
-TEST_F(EnemyFixture, PooledReuseResetsEveryPerUseField) {
+TEST_F(EnemyUnitTest, PooledReuseResetsEveryPerUseField) {
     EnemyTestWorld::Options options;
     options.points = {{0, 0, 0}, {1, 0, 0}};
     options.castleHp = 10;
@@ -249,7 +267,7 @@ TEST_F(EnemyFixture, PooledReuseResetsEveryPerUseField) {
     EXPECT_FALSE(bar.visible);
 }
 
-TEST_F(EnemyFixture, OrdinaryEnemiesDrawInARandomOrderElitesKeepTheirs) {
+TEST_F(EnemyUnitTest, OrdinaryEnemiesDrawInARandomOrderElitesKeepTheirs) {
     world.Build({});
     for (const PoolRecipe* recipe : {&world.baseRecipe, &world.eliteRecipe}) {
         EnemyPoolable* e = world.Spawn(*recipe, 10);
@@ -263,7 +281,7 @@ TEST_F(EnemyFixture, OrdinaryEnemiesDrawInARandomOrderElitesKeepTheirs) {
     }
 }
 
-TEST_F(EnemyFixture, DeathRequestsTheDeathEffectWithTheEnemyPicture) {
+TEST_F(EnemyUnitTest, DeathRequestsTheDeathEffectWithTheEnemyPicture) {
     world.Build({});
     EnemyPoolable* e = SpawnWatched(world.baseRecipe, 10);
     world.h.Step(1, EnemyTestWorld::FRAME);  // the effects subscribe at their first run
@@ -272,4 +290,22 @@ TEST_F(EnemyFixture, DeathRequestsTheDeathEffectWithTheEnemyPicture) {
     world.h.engine().FindObjectsOfType(effects);
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0]->sprite->sprite, "enemy_base");
+}
+
+TEST(EnemyMovementController, ModelTurnsToFaceTheWayItWalks) {
+    const glm::vec3 directions[] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}, {0.6f, 0, -0.8f}, {-0.8f, 0, -0.6f}};
+    for (const glm::vec3& direction : directions) {
+        SCOPED_TRACE(direction.x * 10 + direction.z);
+        gk::test::ScopedDataDirectory dir;
+        EnemyTestWorld world;
+        EnemyTestWorld::Options options;
+        options.points = {{0, 0, 0}, direction * 100.0f};
+        world.Build(options);
+        EnemyPoolable* e = world.Spawn(world.baseRecipe, 10);
+        e->movement->SetSpeed(2);
+        world.h.StepSeconds(1.0, EnemyTestWorld::FRAME);
+        const glm::vec3 facing = e->movement->meshHolder->rotation() * glm::vec3(0, 0, 1);
+        EXPECT_GT(glm::dot(facing, direction), 0.999f);
+        EXPECT_NEAR(glm::length(e->movement->orientation.currentValue), 1.0f, 1e-5f);
+    }
 }

@@ -2,8 +2,11 @@
 // components that follow the waves (start button, wave label, between-waves objects).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "battle/LevelStatusManager.h"
 #include "battle/StartWaveButton.h"
@@ -32,7 +35,8 @@ void Record(WaveManager& waves, std::vector<std::string>& events) {
 TEST(WaveManager, SpawnsInGroupOrderOnePerGapWithUnevenFramesAndPauses) {
     gk::test::ScopedDataDirectory dir;
     EnemyTestWorld world;
-    Wave wave = EnemyTestWorld::MakeWave({{&world.baseRecipe, 2, 10}, {&world.eliteRecipe, 1, 20}, {&world.bossRecipe, 1, 30}}, 1.5f);
+    Wave wave = EnemyTestWorld::MakeWave(
+        {{&world.baseRecipe, 2, 10}, {&world.eliteRecipe, 1, 20}, {&world.bossRecipe, 1, 30}}, 1.5f);
     wave.enemySpeed = 2;
     wave.eliteEnemySpeedMultiplier = 1.5f;
     world.spawner.waves = {wave, wave};  // the same recipes twice: one pool each

@@ -44,9 +44,12 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
-    virtual void OnPhysicsStep() {}
+    // The empty defaults of the three per-frame hooks note that they are not overridden, so the
+    // engine stops calling them (and drops a component with none of them from its frame list).
+    // An override must therefore never call these base versions.
+    virtual void OnUpdate() { skippedHooks_ |= SKIP_UPDATE; }
+    virtual void OnLateUpdate() { skippedHooks_ |= SKIP_LATE_UPDATE; }
+    virtual void OnPhysicsStep() { skippedHooks_ |= SKIP_PHYSICS_STEP; }
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -73,6 +76,8 @@ private:
     int updateIndex_ = -1;  // position in the engine's update list, -1 when not listed
     bool isBehaviour_ = false;
     bool receivesFrameHooks_ = true;  // false for transforms: they never update, start or step
+    static constexpr uint8_t SKIP_UPDATE = 1, SKIP_LATE_UPDATE = 2, SKIP_PHYSICS_STEP = 4, SKIP_ALL = 7;
+    uint8_t skippedHooks_ = 0;
     bool created_ = false;
     bool enabledCalled_ = false;
     bool started_ = false;

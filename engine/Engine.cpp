@@ -105,7 +105,9 @@ void Engine::Step(double realDelta) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inPhysicsStep = true;
-        ForEachListed([](Component& c) { c.OnPhysicsStep(); });
+        ForEachListed([](Component& c) {
+            if (!(c.skippedHooks_ & Component::SKIP_PHYSICS_STEP)) c.OnPhysicsStep();
+        });
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep();
         t.inPhysicsStep = false;
     }
@@ -113,10 +115,14 @@ void Engine::Step(double realDelta) {
 
     // By index: a system created during a phase (first use inside a handler) must not break the loop.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
-    ForEachListed([](Component& c) { c.OnUpdate(); });
+    ForEachListed([](Component& c) {
+        if (!(c.skippedHooks_ & Component::SKIP_UPDATE)) c.OnUpdate();
+    });
     routines_->Step(t.frameCount, t.time, t.unscaledTime);
     tweens_->Step(t.deltaTime, t.unscaledDeltaTime);
-    ForEachListed([](Component& c) { c.OnLateUpdate(); });
+    ForEachListed([](Component& c) {
+        if (!(c.skippedHooks_ & Component::SKIP_LATE_UPDATE)) c.OnLateUpdate();
+    });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
 
     FlushDestroyed();
@@ -160,6 +166,11 @@ void Engine::UnlistFromUpdates(Component& component) {
 }
 
 void Engine::CompactUpdateList() {
+    // Components found to override none of the per-frame hooks leave the list.
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        Component* c = updateList_[i];
+        if (c && c->started_ && c->skippedHooks_ == Component::SKIP_ALL) UnlistFromUpdates(*c);
+    }
     if (updateHoles_ == 0) return;
     size_t out = 0;
     for (size_t i = 0; i < updateList_.size(); ++i) {

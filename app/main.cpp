@@ -1,33 +1,29 @@
-// The game executable: parses the command line, prepares the data directory and runs the game.
+// The game executable: parses the command line, prepares the data directory and runs the game in
+// a window where a display exists, otherwise headless.
 #include <cstdio>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
-#include "content/SpineDemo.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "app/GameApp.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Gridkeep: a tower-defence game with merging"};
-    std::string dataDir = engine::Files::DefaultDataDirectory();
-    bool headless = false;
-    bool verbose = false;
-    app.add_option("--data-dir", dataDir, "Directory for save files and preferences")->capture_default_str();
-    app.add_flag("--headless", headless, "Run without a window");
-    app.add_flag("--verbose", verbose, "Print information log lines too");
-    CLI11_PARSE(app, argc, argv);
-
-    engine::Log::SetStderrMinimum(verbose ? engine::LogType::Log : engine::LogType::Warning);
-    engine::IoResult dir = engine::Files::SetDataDirectory(dataDir);
-    if (!dir.ok) {
-        std::fprintf(stderr, "gridkeep: cannot use data directory %s: %s\n", dataDir.c_str(), dir.error.c_str());
-        return 1;
-    }
-    (void)engine::Preferences::Open(dataDir);
-    std::printf("Gridkeep headless run (data in %s)\n", dataDir.c_str());
-    const game::SpineDemoResult result = game::RunSpineDemo(dataDir);
-    engine::Preferences::Close();
-    return result.ok ? 0 : 1;
+    gk::app::Options options;
+    CLI::App cli{"Gridkeep: a tower-defence game with merging"};
+    cli.add_option("--data-dir", options.dataDir, "Directory for save files and preferences")
+        ->default_str(options.dataDir);
+    cli.add_flag("--headless", options.headless, "Run without a window (also the default with no display)");
+    cli.add_option("--scene", options.scene, "Start in the scene of this name (e.g. demo, battle-sandbox)");
+    cli.add_option("--screenshot", options.screenshot, "Render offscreen and write the last frame as a PNG")
+        ->check([](const std::string& path) {
+            return path.size() > 4 && path.substr(path.size() - 4) == ".png" ? std::string() : "must end in .png";
+        });
+    cli.add_option("--frames", options.frames, "Frames to run before the screenshot or the end of a headless run")
+        ->check(CLI::Range(1, 10'000'000));
+    cli.add_option("--seed", options.seed, "Seed of the shared random generator (default: from the clock)");
+    cli.add_flag("--dev", options.dev, "Development build: log overlay and drawing statistics");
+    cli.add_flag("--verbose", options.verbose, "Print information log lines too");
+    cli.add_flag("--list-scenes", options.listScenes, "List the scenes --scene accepts and exit");
+    CLI11_PARSE(cli, argc, argv);
+    return gk::app::Run(options);
 }

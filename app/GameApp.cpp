@@ -1,0 +1,134 @@
+// Game start-up and the three run modes: a window, an offscreen screenshot, a headless run.
+#include "app/GameApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "content/DemoScene.h"
+#include "content/SpineDemo.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/backend/sdl/SdlBackend.h"
+
+namespace gk::app {
+
+namespace {
+
+constexpr int DEMO_SCENE_INDEX = 9;
+
+struct SceneEntry {
+    std::string name;
+    int index;
+};
+
+// The scenes --scene accepts, registered with the engine.
+std::vector<SceneEntry> RegisterScenes(engine::Engine& engine, bool scripted) {
+    std::vector<SceneEntry> scenes;
+    engine.RegisterScene(DEMO_SCENE_INDEX, game::DEMO_SCENE_NAME, [scripted](engine::Scene& s) {
+        game::BuildDemoScene(s, DEMO_SCENE_INDEX, scripted);
+    });
+    scenes.push_back({game::DEMO_SCENE_NAME, DEMO_SCENE_INDEX});
+    return scenes;
+}
+
+int FindScene(const std::vector<SceneEntry>& scenes, const std::string& name) {
+    for (const SceneEntry& s : scenes)
+        if (s.name == name) return s.index;
+    return -1;
+}
+
+std::string SceneNames(const std::vector<SceneEntry>& scenes) {
+    std::string names;
+    for (const SceneEntry& s : scenes) names += (names.empty() ? "" : ", ") + s.name;
+    return names;
+}
+
+// Headless: steps the scene with exact 1/60 s frames as fast as the machine allows.
+int RunHeadlessScene(engine::Engine& engine, int frames) {
+    for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(1.0 / 60.0);
+    std::printf("ran %d frames of scene '%s' headless\n", frames, engine.activeScene().name().c_str());
+    return 0;
+}
+
+}  // namespace
+
+Options::Options() : dataDir(engine::Files::DefaultDataDirectory()) {}
+
+int Run(const Options& options) {
+    engine::Log::SetStderrMinimum(options.verbose ? engine::LogType::Log : engine::LogType::Warning);
+    engine::Application::SetDevelopmentBuild(options.dev);
+
+    engine::IoResult dir = engine::Files::SetDataDirectory(options.dataDir);
+    if (!dir.ok) {
+        std::fprintf(stderr, "gridkeep: cannot use data directory '%s': %s\n", options.dataDir.c_str(),
+                     dir.error.c_str());
+        return 1;
+    }
+    engine::IoResult prefs = engine::Preferences::Open(options.dataDir);
+    if (!prefs.ok) std::fprintf(stderr, "gridkeep: preferences are not saved this run: %s\n", prefs.error.c_str());
+    const uint64_t seed = options.seed ? *options.seed : engine::Random::SeedFromClock();
+    engine::Random::Seed(seed);
+
+    const bool offscreen = !options.screenshot.empty();
+    const bool windowed = !offscreen && !options.headless && engine::HasDisplay();
+    engine::Application::SetHeadless(!windowed);
+
+    // Without a scene to show, the headless run is the scripted spine of a level.
+    if (options.scene.empty() && !windowed && !offscreen) {
+        std::printf("Gridkeep headless run (data in %s)\n", options.dataDir.c_str());
+        const game::SpineDemoResult result = game::RunSpineDemo(options.dataDir);
+        engine::Preferences::Close();
+        return result.ok ? 0 : 1;
+    }
+
+    int status = 0;
+    {
+        engine::Engine engine;
+        const bool scripted = !windowed;
+        std::vector<SceneEntry> scenes = RegisterScenes(engine, scripted);
+        if (options.listScenes) {
+            std::printf("%s\n", SceneNames(scenes).c_str());
+            return 0;
+        }
+        const std::string sceneName = options.scene.empty() ? std::string(game::DEMO_SCENE_NAME) : options.scene;
+        const int index = FindScene(scenes, sceneName);
+        if (index < 0) {
+            std::fprintf(stderr, "gridkeep: no scene named '%s' (scenes: %s)\n", sceneName.c_str(),
+                         SceneNames(scenes).c_str());
+            engine::Preferences::Close();
+            return 2;
+        }
+        if (!windowed && !offscreen) {
+            engine::Screen::SetSize(540, 960);
+            engine.LoadSceneNow(index);
+            status = RunHeadlessScene(engine, options.frames > 0 ? options.frames : 600);
+        } else {
+            engine::SdlOptions sdl;
+            sdl.headlessOffscreen = offscreen;
+            sdl.screenshotPath = options.screenshot;
+            sdl.frames = offscreen ? (options.frames > 0 ? options.frames : 60) : options.frames;
+            sdl.dev = options.dev;
+            sdl.audio = windowed;
+            engine::SdlBackend backend;
+            std::string error;
+            if (!backend.Init(sdl, &error)) {
+                std::fprintf(stderr, "gridkeep: cannot open the window: %s\n", error.c_str());
+                engine::Preferences::Close();
+                return 1;
+            }
+            engine.LoadSceneNow(index);
+            status = backend.Run(engine, sdl);
+            if (offscreen && status == 0) std::printf("wrote %s\n", options.screenshot.c_str());
+        }
+    }
+    engine::Preferences::Close();
+    return status;
+}
+
+}  // namespace gk::app

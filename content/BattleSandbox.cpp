@@ -1,0 +1,431 @@
+// The battle sandbox scene, built from the content database.
+#include "content/BattleSandbox.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "battle/CastleHpDisplayer.h"
+#include "battle/DamageCounterManager.h"
+#include "battle/DamageScreenEffect.h"
+#include "battle/EnemyPathManager.h"
+#include "battle/EnvironmentManager.h"
+#include "battle/GameManager.h"
+#include "battle/GameStarter.h"
+#include "battle/LevelStatusManager.h"
+#include "battle/PlayerCastle.h"
+#include "battle/ResumeDataManager.h"
+#include "battle/RevivePopup.h"
+#include "battle/StartWaveButton.h"
+#include "battle/TimerManager.h"
+#include "battle/WaveDependantObject.h"
+#include "battle/WaveDisplayer.h"
+#include "battle/WaveManager.h"
+#include "battle/WinPopup.h"
+#include "content/ContentDatabase.h"
+#include "content/ContentSprites.h"
+#include "content/PlaceholderTurret.h"
+#include "content/SandboxLevelFlow.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiInputDispatcher.h"
+#include "foundation/CanvasVisibilityController.h"
+#include "foundation/PoolingManager.h"
+#include "interface/AmbianceManager.h"
+#include "interface/ButtonInteraction.h"
+#include "interface/CameraManager.h"
+#include "interface/ClipLibrary.h"
+#include "interface/GlobalAudioManager.h"
+#include "interface/NotchSafeArea.h"
+#include "interface/PopupManager.h"
+#include "interface/ToastMessagePopup.h"
+#include "progression/ResourceController.h"
+#include "progression/ResourceManager.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+using engine::PrimitiveShape;
+using engine::RectTransform;
+using engine::Transform;
+
+constexpr float PATH_WIDTH = 1.4f;
+constexpr float PATH_THICKNESS = 0.04f;
+constexpr float GROUND_THICKNESS = 0.2f;
+constexpr glm::vec2 GROUND_SIZE{34.0f, 44.0f};
+constexpr int POPUP_CANVAS_ORDER = 10;
+
+const glm::vec4 WHITE{1.0f};
+const glm::vec4 PANEL{0.0f, 0.0f, 0.0f, 0.45f};
+const glm::vec4 HEART_RED{0.91f, 0.25f, 0.24f, 1.0f};
+const glm::vec4 START_GREEN{0.25f, 0.73f, 0.31f, 1.0f};
+const glm::vec4 PLUS_GREEN{0.55f, 1.0f, 0.45f, 1.0f};
+
+std::shared_ptr<engine::Material> BoardMaterial() {
+    return std::make_shared<engine::Material>("Toon/Opaque", "Sandbox board");
+}
+
+GameObject& MeshObject(engine::Scene& scene, const std::string& name, Transform* parent,
+                       std::shared_ptr<engine::Mesh> mesh, const std::shared_ptr<engine::Material>& material) {
+    GameObject& object = scene.CreateObject(name, parent);
+    object.AddComponent<engine::MeshFilter>(std::move(mesh));
+    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+    return object;
+}
+
+// ---- world ----
+
+void BuildCamera(engine::Scene& scene, const BattleSettings& battle) {
+    GameObject& object = scene.CreateObject("Main Camera");
+    object.SetTag("MainCamera");
+    object.transform().SetPosition(battle.camera.position);
+    object.transform().LookAt(battle.camera.lookAt);
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.fieldOfView = battle.camera.fieldOfView;
+    camera.clearFlags = engine::CameraClearFlags::SolidColor;
+    camera.backgroundColor = battle.ambiance.skyColor;
+    auto& manager = object.AddComponent<CameraManager>();
+    manager.mainCam = &camera;
+    manager.gameCam = &object.transform();
+}
+
+void BuildAmbiance(engine::Scene& scene, const AmbianceSettings& settings) {
+    auto& ambiance = scene.CreateObject("AmbianceManager").AddComponent<AmbianceManager>();
+    ambiance.skyColor = settings.skyColor;
+    ambiance.horizonColor = settings.horizonColor;
+    ambiance.groundColor = settings.groundColor;
+    ambiance.shadowColor = settings.shadowColor;
+    ambiance.fogColor = settings.fogColor;
+    ambiance.linearFogStart = settings.linearFogStart;
+    ambiance.linearFogDepth = settings.linearFogDepth;
+}
+
+// The ground and the path as one mesh: a flat box per segment, each long enough to cover the
+// corner it turns at, and a dark pad where enemies appear.
+std::shared_ptr<engine::Mesh> BoardMesh(const EnvironmentSettings& environment, const std::vector<glm::vec3>& path) {
+    auto mesh = std::make_shared<engine::Mesh>(environment.name + " board");
+    const glm::vec3 centre = path.empty() ? glm::vec3(0.0f) : (path.front() + path.back()) * 0.5f;
+    mesh->AddPart(PrimitiveShape::Box, {centre.x, -GROUND_THICKNESS * 0.5f, centre.z},
+                  {GROUND_SIZE.x, GROUND_THICKNESS, GROUND_SIZE.y}, environment.groundColor);
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const glm::vec3 a = path[i], b = path[i + 1];
+        const glm::vec3 along = b - a;
+        const glm::vec3 middle = (a + b) * 0.5f + glm::vec3(0.0f, PATH_THICKNESS * 0.5f, 0.0f);
+        mesh->AddPart(PrimitiveShape::Box, middle, {PATH_WIDTH, PATH_THICKNESS, glm::length(along) + PATH_WIDTH},
+                      environment.pathColor, engine::LookRotation(along));
+    }
+    if (!path.empty()) {
+        const glm::vec4 pad = environment.pathColor * glm::vec4(0.45f, 0.45f, 0.45f, 1.0f);
+        mesh->AddPart(PrimitiveShape::Cylinder, path.front() + glm::vec3(0.0f, PATH_THICKNESS, 0.0f),
+                      {PATH_WIDTH * 1.3f, PATH_THICKNESS, PATH_WIDTH * 1.3f}, pad);
+    }
+    return mesh;
+}
+
+void BuildBoard(engine::Scene& scene, const BattleSettings& battle, int variant) {
+    auto& environments = scene.CreateObject("EnvironmentManager").AddComponent<EnvironmentManager>();
+    const auto material = BoardMaterial();
+    for (size_t i = 0; i < battle.environments.size(); ++i) {
+        const EnvironmentSettings& settings = battle.environments[i];
+        GameObject& board = MeshObject(scene, settings.name, &environments.transform(),
+                                       BoardMesh(settings, battle.path), material);
+        // Authored with the chosen level's scenery; the manager repeats the choice for a level
+        // entered from the menu.
+        board.SetActive(static_cast<int>(i) == variant);
+        environments.environments.emplace_back(&board);
+    }
+}
+
+void BuildPath(engine::Scene& scene, const std::vector<glm::vec3>& points) {
+    GameObject& object = scene.CreateObject("EnemyPathManager");
+    auto& path = object.AddComponent<EnemyPathManager>();
+    for (size_t i = 0; i < points.size(); ++i) {
+        GameObject& point = scene.CreateObject("Point" + std::to_string(i), &object.transform());
+        point.transform().SetPosition(points[i]);
+        path.pathPoints.emplace_back(&point.transform());
+    }
+}
+
+std::shared_ptr<engine::Mesh> CastleMesh() {
+    const glm::vec4 stone{0.62f, 0.64f, 0.67f, 1.0f}, darkStone{0.5f, 0.52f, 0.56f, 1.0f};
+    const glm::vec4 roof{0.75f, 0.22f, 0.19f, 1.0f}, gate{0.29f, 0.2f, 0.14f, 1.0f};
+    auto mesh = std::make_shared<engine::Mesh>("Castle");
+    // The gate faces +z, towards the path's last stretch.
+    mesh->AddPart(PrimitiveShape::Box, {0.0f, 0.8f, -1.3f}, {3.2f, 1.6f, 1.6f}, stone);
+    mesh->AddPart(PrimitiveShape::Box, {0.0f, 0.55f, -0.48f}, {1.0f, 1.1f, 0.1f}, gate);
+    for (float side : {-1.0f, 1.0f}) {
+        mesh->AddPart(PrimitiveShape::Cylinder, {side * 1.7f, 1.2f, -1.3f}, {1.0f, 1.2f, 1.0f}, darkStone);
+        mesh->AddPart(PrimitiveShape::Sphere, {side * 1.7f, 2.55f, -1.3f}, {1.05f, 0.9f, 1.05f}, roof);
+    }
+    for (int i = -2; i <= 2; ++i)
+        mesh->AddPart(PrimitiveShape::Box, {static_cast<float>(i) * 0.6f, 1.75f, -0.65f}, {0.3f, 0.3f, 0.3f}, stone);
+    return mesh;
+}
+
+// Bursts of sparks while the castle is destroyed; played by the castle's fail sequence.
+void AddExplosion(engine::Scene& scene, Transform& castle) {
+    GameObject& object = scene.CreateObject("Explosion", &castle);
+    object.transform().SetLocalPosition({0.0f, 1.2f, -1.0f});
+    auto& fx = object.AddComponent<engine::ParticleEffect>();
+    fx.main.duration = 2.5f;
+    fx.main.loop = false;
+    fx.main.playOnAwake = false;
+    fx.main.startLifetime = {0.5f, 1.2f};
+    fx.main.startSpeed = {3.0f, 7.0f};
+    fx.main.startSize = {0.3f, 0.8f};
+    fx.main.startColor = {1.0f, 0.55f, 0.15f, 1.0f};
+    fx.main.gravityModifier = 0.5f;
+    fx.main.maxParticles = 150;
+    fx.main.simulationSpace = engine::ParticleSimulationSpace::World;
+    // Real time: the fail sequence pauses game time while the castle burns.
+    fx.main.useUnscaledTime = true;
+    fx.emission.rateOverTime = 20.0f;
+    fx.emission.bursts = {{0.0f, 40}, {1.5f, 40}};
+    fx.shape.shapeType = engine::ParticleShapeType::Sphere;
+    fx.shape.radius = 1.2f;
+}
+
+void BuildCastle(engine::Scene& scene, const BattleSettings& battle) {
+    GameObject& object = scene.CreateObject("PlayerCastle");
+    object.transform().SetPosition(battle.path.empty() ? glm::vec3(0.0f) : battle.path.back());
+    object.AddComponent<PlayerCastle>().maxHp = battle.castle.maxHp;
+    MeshObject(scene, "Model", &object.transform(), CastleMesh(), BoardMaterial());
+    AddExplosion(scene, object.transform());
+}
+
+PlaceholderTurret& BuildTurret(engine::Scene& scene, const TurretSettings& settings) {
+    GameObject& object = scene.CreateObject("PlaceholderTurret");
+    object.transform().SetPosition(settings.position);
+    const auto material = BoardMaterial();
+    auto base = std::make_shared<engine::Mesh>("Turret base");
+    base->AddPart(PrimitiveShape::Cylinder, {0.0f, 0.3f, 0.0f}, {1.0f, 0.3f, 1.0f}, {0.3f, 0.32f, 0.36f, 1.0f});
+    MeshObject(scene, "Base", &object.transform(), base, material);
+    auto headMesh = std::make_shared<engine::Mesh>("Turret head");
+    headMesh->AddPart(PrimitiveShape::Sphere, glm::vec3(0.0f), glm::vec3(0.8f), settings.color);
+    headMesh->AddPart(PrimitiveShape::Box, {0.0f, 0.0f, 0.55f}, {0.22f, 0.22f, 0.8f}, {0.2f, 0.2f, 0.22f, 1.0f});
+    GameObject& head = MeshObject(scene, "Head", &object.transform(), headMesh, material);
+    head.transform().SetLocalPosition({0.0f, 0.9f, 0.0f});
+
+    auto& turret = object.AddComponent<PlaceholderTurret>();
+    turret.interval = settings.interval;
+    turret.damage = settings.damage;
+    turret.damageColor = settings.color;
+    turret.head = &head.transform();
+    return turret;
+}
+
+// ---- managers ----
+
+void BuildManagers(engine::Scene& scene, const ContentDatabase& content, const SpawnerSO* spawner) {
+    scene.CreateObject("TimerManager").AddComponent<TimerManager>();
+    scene.CreateObject("GameManager").AddComponent<GameManager>();
+    scene.CreateObject("GameStarter").AddComponent<GameStarter>().autoStart = true;
+    scene.CreateObject("LevelStatusManager").AddComponent<LevelStatusManager>().levelInfos = content.levels();
+    scene.CreateObject("PopupManager").AddComponent<PopupManager>();
+    scene.CreateObject("GlobalAudioManager").AddComponent<GlobalAudioManager>().clipConfigs =
+        ClipLibrary::DefaultClipConfigs();
+    scene.CreateObject("WaveManager").AddComponent<WaveManager>().spawnerSO = spawner;
+    scene.CreateObject("DamageCounterManager").AddComponent<DamageCounterManager>().textRecipe =
+        &content.damageTextRecipe();
+    // The end-of-level popups are still bare: the castle's sequences only mark them shown.
+    scene.CreateObject("WinPopup").AddComponent<WinPopup>();
+    scene.CreateObject("RevivePopup").AddComponent<RevivePopup>();
+    scene.CreateObject("EventSystem").AddComponent<engine::UiInputDispatcher>();
+}
+
+// ---- interface ----
+
+RectTransform& UiRect(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
+                      glm::vec2 size) {
+    RectTransform& rect = *engine::GetRectTransform(engine::CreateUiObject(name, parent));
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot(anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+RectTransform& StretchedRect(const std::string& name, Transform* parent) {
+    RectTransform& rect = *engine::GetRectTransform(engine::CreateUiObject(name, parent));
+    rect.Stretch();
+    return rect;
+}
+
+engine::Text& Label(RectTransform& rect, int fontSize, engine::TextAnchor alignment, const glm::vec4& color = WHITE) {
+    auto& text = rect.gameObject().AddComponent<engine::Text>();
+    text.SetFontSize(fontSize);
+    text.SetAlignment(alignment);
+    text.SetColor(color);
+    text.SetBold(true);
+    text.SetRaycastTarget(false);
+    return text;
+}
+
+engine::Image& Picture(RectTransform& rect, const std::string& sprite, const glm::vec4& color, bool takesTouches = false) {
+    auto& image = rect.gameObject().AddComponent<engine::Image>();
+    image.SetSprite(sprite);
+    image.SetColor(color);
+    image.SetRaycastTarget(takesTouches);
+    return image;
+}
+
+void BuildCurrencyCounter(Transform& row, const CurrencySettings& currency) {
+    const std::string name = currency.name + "Counter";
+    RectTransform& counter = UiRect(name, &row, {0.0f, 1.0f}, glm::vec2(0.0f), {300.0f, 110.0f});
+    Picture(counter, "", PANEL);
+    RectTransform& icon = UiRect("Icon", &counter, {0.0f, 0.5f}, {8.0f, 0.0f}, {94.0f, 94.0f});
+    Picture(icon, currency.icon, WHITE);
+    // Flying copies of the icon show the amount they carry here.
+    RectTransform& amount = StretchedRect("Amount", &icon);
+    Label(amount, 34, engine::TextAnchor::MiddleCenter).SetText("");
+    RectTransform& count = UiRect("Count", &counter, {0.0f, 0.5f}, {116.0f, 0.0f}, {180.0f, 80.0f});
+    engine::Text& countText = Label(count, 52, engine::TextAnchor::MiddleLeft);
+    RectTransform& plus = UiRect("Plus", &counter, {0.0f, 0.0f}, {116.0f, -46.0f}, {180.0f, 50.0f});
+    engine::Text& plusText = Label(plus, 36, engine::TextAnchor::MiddleLeft, PLUS_GREEN);
+    plusText.SetAlpha(0.0f);
+
+    auto& controller = counter.gameObject().AddComponent<ResourceController>();
+    controller.resourceType = currency.type;
+    controller.startingCount = currency.startingCount;
+    controller.resourceIcon = &icon;
+    controller.resourceCountText = &countText;
+    controller.addedResourceCountText = &plusText;
+}
+
+void BuildCurrencies(Transform& safeArea, const ContentDatabase& content) {
+    RectTransform& row = *engine::GetRectTransform(engine::CreateUiObject("ResourceManager", &safeArea));
+    row.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    row.SetPivot({0.5f, 1.0f});
+    row.SetAnchoredPosition({0.0f, -24.0f});
+    row.SetSizeDelta({0.0f, 110.0f});
+    row.gameObject().AddComponent<ResourceManager>();
+    auto& layout = row.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    layout.SetSpacing(24.0f);
+    layout.SetPadding({32, 32, 0, 0});
+    layout.SetChildAlignment(engine::TextAnchor::MiddleLeft);
+    // The battle shows its summoning gold and the gems that pay for revives.
+    for (ResourceType type : {ResourceType::Gold, ResourceType::Gem})
+        if (const CurrencySettings* currency = content.FindCurrency(type)) BuildCurrencyCounter(row, *currency);
+}
+
+void BuildHearts(Transform& safeArea, const CastleSettings& castle) {
+    RectTransform& hearts = UiRect("CastleHpDisplayer", &safeArea, {0.5f, 1.0f}, {0.0f, -150.0f}, {420.0f, 90.0f});
+    auto& layout = hearts.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    layout.SetSpacing(12.0f);
+    layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    auto& displayer = hearts.gameObject().AddComponent<CastleHpDisplayer>();
+    displayer.fullHeartSprite = castle.fullHeartSprite;
+    displayer.emptyHeartSprite = castle.emptyHeartSprite;
+    // The template heart; the displayer copies it up to the castle's hit points.
+    RectTransform& heart = UiRect("Heart", &hearts, {0.5f, 0.5f}, glm::vec2(0.0f), {80.0f, 80.0f});
+    Picture(heart, castle.fullHeartSprite, HEART_RED);
+}
+
+void BuildWaveLabel(Transform& safeArea) {
+    RectTransform& rect = UiRect("WaveDisplayer", &safeArea, {0.5f, 1.0f}, {0.0f, -244.0f}, {480.0f, 70.0f});
+    engine::Text& text = Label(rect, 50, engine::TextAnchor::MiddleCenter);
+    rect.gameObject().AddComponent<WaveDisplayer>().waveNo = &text;
+}
+
+StartWaveButton& BuildStartButton(Transform& safeArea, PlaceholderTurret& turret) {
+    RectTransform& holder = UiRect("StartWaveButton", &safeArea, {1.0f, 0.0f}, {-40.0f, 60.0f}, {330.0f, 130.0f});
+    RectTransform& buttonRect = StretchedRect("StartButton", &holder);
+    Picture(buttonRect, "", START_GREEN, true);
+    buttonRect.gameObject().AddComponent<engine::Button>();
+    buttonRect.gameObject().AddComponent<ButtonInteraction>();
+    // Shown again between waves; the start button hides it when tapped.
+    buttonRect.gameObject().AddComponent<WaveDependantObject>();
+    Label(StretchedRect("Label", &buttonRect), 46, engine::TextAnchor::MiddleCenter).SetText("Start wave");
+
+    auto& start = holder.gameObject().AddComponent<StartWaveButton>();
+    // The turret stands in for a hero on the battle grid.
+    engine::Ref<PlaceholderTurret> fighter(&turret);
+    start.activeHeroCount = [fighter] { return fighter ? 1 : 0; };
+    return start;
+}
+
+void BuildFeedback(Transform& hud, const ContentDatabase& content, PoolingManager& pools) {
+    RectTransform& flash = StretchedRect("DamageScreenEffect", &hud);
+    Picture(flash, "", content.battle().castle.damageFlashColor);
+    flash.gameObject().AddComponent<DamageScreenEffect>();
+    // The damage numbers' pool lives in a full-screen rectangle: they place themselves by viewport.
+    RectTransform& numbers = StretchedRect("DamageNumbers", &hud);
+    pools.parentedRecipes.push_back({&content.damageTextRecipe(), &numbers});
+}
+
+void BuildToast(engine::Scene& scene) {
+    GameObject& root = engine::CreateUiObject(scene, "Popups");
+    root.AddComponent<engine::Canvas>().SetSortingOrder(POPUP_CANVAS_ORDER);
+    RectTransform& toast = UiRect("ToastMessagePopup", &root.transform(), {0.5f, 0.7f}, glm::vec2(0.0f), {860.0f, 140.0f});
+    toast.gameObject().AddComponent<engine::CanvasGroup>();
+    toast.gameObject().AddComponent<CanvasVisibilityController>().startHidden = true;
+    // A message never takes the touches meant for the board or the buttons under it.
+    Picture(StretchedRect("Panel", &toast), "", {0.0f, 0.0f, 0.0f, 0.7f});
+    engine::Text& message = Label(StretchedRect("Message", &toast), 50, engine::TextAnchor::MiddleCenter);
+    toast.gameObject().AddComponent<ToastMessagePopup>().messageLabel = &message;
+}
+
+}  // namespace
+
+void BuildBattleSandbox(engine::Scene& scene, const ContentDatabase& content, const SandboxOptions& options) {
+    if (options.freshStart) ResumeDataManager::ClearResumeData();
+    RegisterContentSprites();
+
+    const std::vector<LevelInfo>& levels = content.levels();
+    const LevelInfo* level = nullptr;
+    if (levels.empty()) {
+        engine::Log::Error("BattleSandbox | The content has no levels; the sandbox has no waves");
+    } else {
+        const int last = static_cast<int>(levels.size()) - 1;
+        const int index = std::clamp(options.levelIndex, 0, last);
+        if (index != options.levelIndex)
+            engine::Log::Error("BattleSandbox | No level " + std::to_string(options.levelIndex + 1) + "; playing level " +
+                               std::to_string(index + 1));
+        level = &levels[static_cast<size_t>(index)];
+    }
+    const BattleSettings& battle = content.battle();
+
+    BuildCamera(scene, battle);
+    BuildAmbiance(scene, battle.ambiance);
+    BuildManagers(scene, content, level ? level->spawner : nullptr);
+    auto& pools = scene.CreateObject("PoolingManager").AddComponent<PoolingManager>();
+    pools.poolRecipes.push_back(&content.deathFXRecipe());
+
+    BuildBoard(scene, battle, level ? level->environmentVariant : 0);
+    BuildPath(scene, battle.path);
+    BuildCastle(scene, battle);
+    PlaceholderTurret& turret = BuildTurret(scene, battle.turret);
+
+    GameObject& hud = engine::CreateUiObject(scene, "Hud");
+    hud.AddComponent<engine::Canvas>();
+    RectTransform& safeArea = StretchedRect("SafeArea", &hud.transform());
+    safeArea.gameObject().AddComponent<NotchSafeArea>();
+    BuildCurrencies(safeArea, content);
+    BuildHearts(safeArea, battle.castle);
+    BuildWaveLabel(safeArea);
+    StartWaveButton& start = BuildStartButton(safeArea, turret);
+    BuildFeedback(hud.transform(), content, pools);
+    BuildToast(scene);
+
+    auto& flow = scene.CreateObject("SandboxLevelFlow").AddComponent<SandboxLevelFlow>();
+    flow.autoStartWaves = options.autoStartWaves;
+    flow.autoStartDelay = options.autoStartDelay;
+    flow.startWaveButton = &start;
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+// The battle board's settings from battle.json: the enemy path, the castle, feedback, camera,
+// ambiance, scenery variants and the sandbox's placeholder turret.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace game {
+
+struct CastleSettings {
+    int maxHp = 3;
+    std::string fullHeartSprite;
+    std::string emptyHeartSprite;
+    glm::vec4 damageFlashColor{1.0f, 0.0f, 0.0f, 0.4f};  // its alpha is the flash's peak opacity
+};
+
+struct DamageTextSettings {
+    float speed = 0.5f;
+    float showTime = 1.0f;
+    float fadeTime = 0.3f;  // 0 < fadeTime <= showTime
+    int fontSize = 44;
+    int poolSize = 16;
+};
+
+struct CameraSettings {
+    glm::vec3 position{0.0f, 20.0f, -8.0f};
+    glm::vec3 lookAt{0.0f};
+    float fieldOfView = 60.0f;
+};
+
+struct AmbianceSettings {
+    glm::vec4 skyColor{0.55f, 0.75f, 0.95f, 1.0f};
+    glm::vec4 horizonColor{0.85f, 0.9f, 0.95f, 1.0f};
+    glm::vec4 groundColor{0.4f, 0.6f, 0.3f, 1.0f};
+    glm::vec4 shadowColor{0.2f, 0.25f, 0.35f, 1.0f};
+    glm::vec4 fogColor{0.8f, 0.88f, 0.95f, 1.0f};
+    float linearFogStart = 30;
+    float linearFogDepth = 40;
+};
+
+// A scenery variant of the battle board, chosen by a level's environmentVariant.
+struct EnvironmentSettings {
+    std::string name;
+    glm::vec4 groundColor{0.4f, 0.6f, 0.3f, 1.0f};
+    glm::vec4 pathColor{0.8f, 0.7f, 0.5f, 1.0f};
+};
+
+// The sandbox's stand-in for heroes: one gun that hits the foremost enemy at a fixed rate.
+struct TurretSettings {
+    glm::vec3 position{0.0f};
+    float interval = 0.5f;  // seconds of game time between shots
+    float damage = 10;
+    glm::vec4 color{1.0f, 0.8f, 0.2f, 1.0f};
+};
+
+struct BattleSettings {
+    std::vector<glm::vec3> path;  // spawn point first, the castle at the last point
+    CastleSettings castle;
+    DamageTextSettings damageText;
+    CameraSettings camera;
+    AmbianceSettings ambiance;
+    std::vector<EnvironmentSettings> environments;  // at least one
+    TurretSettings turret;
+};
+
+}  // namespace game

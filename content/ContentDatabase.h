@@ -1,0 +1,120 @@
+// The game's content records, loaded once from the data files and validated: enemy kinds with
+// their templates and pools, wave sets, levels and their rewards, currencies and the battle's
+// board settings. Records are referenced by pointer and identified by name.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "battle/EnemyTemplates.h"
+#include "battle/EnemyType.h"
+#include "battle/LevelInfo.h"
+#include "battle/SpawnerSO.h"
+#include "content/BattleSettings.h"
+#include "engine/Template.h"
+#include "foundation/PoolRecipe.h"
+#include "progression/ResourceItemSO.h"
+#include "progression/ResourceType.h"
+
+namespace game {
+
+// Every fault found while loading, each naming its file and field ("levels.json:
+// spawners[0].waves[2].spawnGap: must be at least 0 (got -1)"). The game refuses to start
+// unless `ok`.
+struct LoadResult {
+    bool ok = false;
+    std::vector<std::string> errors;
+};
+
+// One kind of enemy and the pool its waves spawn from.
+struct EnemyKind {
+    std::string name;
+    EnemyType type = EnemyType::Base;
+    EnemyLook look;
+    int dropAmount = 0;
+    ResourceType dropType = ResourceType::Gold;
+    float attackCooldown = 0;  // bosses only
+    int poolSize = 1;          // copies made before the first wave
+    engine::Template enemyTemplate;
+    PoolRecipe recipe;  // of enemyTemplate
+};
+
+struct CurrencySettings {
+    ResourceType type = ResourceType::Gold;
+    std::string name;  // the ResourceType's name
+    std::string icon;  // sprite of the counter's icon
+    int startingCount = 0;
+    ResourceItemSO* item = nullptr;  // the currency as a reward item
+};
+
+struct DeathEffectSettings {
+    float lifeTime = 0.5f;
+    float spinSpeed = 360.0f;
+    int poolSize = 8;
+};
+
+class ContentDatabase {
+public:
+    // The data files, relative to the content directory.
+    static constexpr const char* CURRENCIES_FILE = "currencies.json";
+    static constexpr const char* ENEMIES_FILE = "enemies.json";
+    static constexpr const char* BATTLE_FILE = "battle.json";
+    static constexpr const char* LEVELS_FILE = "levels.json";
+
+    ContentDatabase();
+    ~ContentDatabase();
+    // Records are referenced by address, so the database never moves.
+    ContentDatabase(const ContentDatabase&) = delete;
+    ContentDatabase& operator=(const ContentDatabase&) = delete;
+
+    // The directory of the shipped data files.
+    static std::string DefaultDirectory();
+
+    // Reads and checks every data file in `directory`, reporting every fault at once. Loads once:
+    // a second call fails without touching the records. After a failed load the records that did
+    // read are kept with sane defaults, but the game must not run on them.
+    [[nodiscard]] LoadResult Load(const std::string& directory = DefaultDirectory());
+    bool isLoaded() const { return loaded_; }
+
+    const std::vector<std::unique_ptr<EnemyKind>>& enemies() const { return enemies_; }
+    const std::vector<std::unique_ptr<SpawnerSO>>& spawners() const { return spawners_; }
+    // In play order; copied into the scene's LevelStatusManager.
+    const std::vector<LevelInfo>& levels() const { return levels_; }
+    const std::vector<CurrencySettings>& currencies() const { return currencies_; }
+    const BattleSettings& battle() const { return battle_; }
+    const DeathEffectSettings& deathEffect() const { return deathEffect_; }
+
+    // Null when no record has that name.
+    const EnemyKind* FindEnemy(std::string_view name) const;
+    const SpawnerSO* FindSpawner(std::string_view name) const;
+    const LevelInfo* FindLevel(std::string_view name) const;
+    const CurrencySettings* FindCurrency(ResourceType type) const;
+
+    // Pools shared by every battle scene: each enemy's death effect and the floating damage numbers
+    // (a rectangle under a full-screen canvas must be their pool's parent).
+    const PoolRecipe& deathFXRecipe() const { return deathFXRecipe_; }
+    const PoolRecipe& damageTextRecipe() const { return damageTextRecipe_; }
+
+private:
+    class Loader;
+
+    bool loaded_ = false;
+    std::vector<std::unique_ptr<EnemyKind>> enemies_;
+    std::vector<std::unique_ptr<SpawnerSO>> spawners_;
+    std::vector<LevelInfo> levels_;
+    std::vector<CurrencySettings> currencies_;
+    std::vector<std::unique_ptr<ResourceItemSO>> resourceItems_;
+    BattleSettings battle_;
+    DeathEffectSettings deathEffect_;
+
+    engine::Template deathFXTemplate_;
+    PoolRecipe deathFXRecipe_;
+    engine::Template damageTextTemplate_;
+    PoolRecipe damageTextRecipe_;
+};
+
+}  // namespace game

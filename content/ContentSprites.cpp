@@ -1,0 +1,54 @@
+// Content sprites.
+#include "content/ContentSprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/type_precision.hpp>
+
+#include "engine/render/Texture.h"
+
+namespace game {
+
+namespace {
+
+constexpr int SIZE = 64;
+constexpr int SUBSAMPLES = 4;        // per axis, for smooth edges
+constexpr float INNER_SCALE = 0.7f;  // of the hole, so the rim is about a seventh of the width
+
+// The classic heart curve (x² + y² − 1)³ − x²y³ ≤ 0, lobes up, about 2.3 wide.
+bool InsideHeart(float x, float y) {
+    const float a = x * x + y * y - 1.0f;
+    return a * a * a - x * x * y * y * y <= 0.0f;
+}
+
+std::vector<glm::u8vec4> PaintHeartOutline() {
+    std::vector<glm::u8vec4> pixels(static_cast<size_t>(SIZE * SIZE));
+    for (int row = 0; row < SIZE; ++row) {      // bottom row first
+        for (int col = 0; col < SIZE; ++col) {
+            int covered = 0;
+            for (int sy = 0; sy < SUBSAMPLES; ++sy)
+                for (int sx = 0; sx < SUBSAMPLES; ++sx) {
+                    const float u = (static_cast<float>(col) + (static_cast<float>(sx) + 0.5f) / SUBSAMPLES) / SIZE;
+                    const float v = (static_cast<float>(row) + (static_cast<float>(sy) + 0.5f) / SUBSAMPLES) / SIZE;
+                    const float x = u * 2.5f - 1.25f;
+                    const float y = v * 2.5f - 1.1f;
+                    // The hole sits a little high so the rim is even around the point.
+                    if (InsideHeart(x, y) && !InsideHeart(x / INNER_SCALE, (y - 0.08f) / INNER_SCALE)) ++covered;
+                }
+            const float coverage = static_cast<float>(covered) / (SUBSAMPLES * SUBSAMPLES);
+            pixels[static_cast<size_t>(row * SIZE + col)] =
+                glm::u8vec4(255, 255, 255, static_cast<uint8_t>(std::lround(coverage * 255.0f)));
+        }
+    }
+    return pixels;
+}
+
+}  // namespace
+
+void RegisterContentSprites() {
+    if (!engine::Texture::Find(EMPTY_HEART_SPRITE)) engine::Texture::Create(EMPTY_HEART_SPRITE, SIZE, SIZE, PaintHeartOutline());
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+// Eraser cell.
+#include "heroes/EraserGridCell.h"
+
+#include "engine/Log.h"
+#include "heroes/BackpackManager.h"
+#include "heroes/DraggableObject.h"
+
+namespace game {
+
+void EraserGridCell::SetPlacedObject(DraggableObject* object) {
+    if (!object || !object->enabled()) return;
+    if (BackpackManager* backpack = BackpackManager::Instance()) backpack->RemoveHero(object);
+    else engine::Log::Error("EraserGridCell: the scene has no BackpackManager to remove the hero");
+}
+
+}  // namespace game

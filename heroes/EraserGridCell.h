@@ -1,0 +1,16 @@
+// The eraser's drop cell: removes the hero placed on it instead of holding it.
+#pragma once
+
+#include "heroes/GridCell.h"
+
+namespace game {
+
+class EraserGridCell : public GridCell {
+public:
+    // Removes a hero whose DraggableObject is enabled through BackpackManager::RemoveHero, which
+    // disables it: a hero whose footprint maps several times onto this cell is removed once. No
+    // occupant is ever recorded, so the eraser stays free.
+    void SetPlacedObject(DraggableObject* placedObject) override;
+};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+// The eraser: a grid whose one drop cell takes every hero dropped on it out of the battle.
+#pragma once
+
+#include "engine/Object.h"
+#include "heroes/GridController.h"
+
+namespace game {
+
+class EraserGridCell;
+
+class EraserGridController : public GridController {
+public:
+    engine::Ref<EraserGridCell> eraserGridCell;  // the first one among the descendants, taken at first run
+
+    void OnStart() override;
+    // The eraser cell for any position (nullptr before the first run).
+    GridCell* GetGridCell(const glm::vec3& cellWorldPos) const override;
+};
+
+}  // namespace game

@@ -1,0 +1,62 @@
+// A hero's fighting: its damage and shot interval from its type, footprint and merge level, the
+// choice of a target among the enemies on the paths, and one bullet per interval while a wave runs.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Object.h"
+
+namespace game {
+
+class DraggableObject;
+class EnemyUnit;
+class HeroMergeController;
+class HeroOrientationController;
+class HeroSpecialAttack;
+class HeroStatSO;
+
+// On the root of every hero, next to its DraggableObject, HeroMergeController and
+// HeroOrientationController. Disabled from creation until the hero first stands on an attackable
+// grid; enabled for the rest of the battle from then on.
+class HeroAttackController : public engine::Behaviour {
+public:
+    // Raised after every shot. The hero's own HeroAnimator listens; it lives on a child.
+    engine::Event<> AttackPerformedEvent;
+
+    const HeroStatSO* statSO = nullptr;  // content: the hero's current type; a merge replaces it
+    float damage = 0;                    // per bullet
+    float cooldown = 0;                  // seconds between shots; +infinity never fires
+    float attackTimestamp = 0;           // game time from which the next shot is allowed
+    engine::Ref<DraggableObject> draggable;
+    engine::Ref<HeroOrientationController> orientationController;
+    engine::Ref<HeroMergeController> mergeController;
+    engine::Ref<HeroSpecialAttack> currentSpecialAttack;  // a child of the hero, or none
+    // The current target, kept until it dies or the wave ends. Read by the orientation controller
+    // and the special attack.
+    engine::Ref<EnemyUnit> target;
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    float GetDamage() const { return damage; }
+    float GetAttackCooldown() const { return cooldown; }
+    DraggableObject* GetDraggable() const { return draggable.Get(); }
+    HeroMergeController* GetMergeController() const { return mergeController.Get(); }
+    // Null when there is none or it has died.
+    EnemyUnit* GetTarget() const;
+
+    // The hero's ObjectPlacedEvent: the first placement on an attackable grid starts the fight.
+    void OnObjectPlaced(DraggableObject* placed);
+    // The hero's HeroMergedEvent: new type, numbers and special attack.
+    void OnHeroMerged(const HeroStatSO* heroStatSO);
+    // Creates the bullet pool of the type and, for heroes of more than one cell whose type has
+    // one, the special attack. Nothing while the controller is disabled.
+    void SetUpSpecialAttack();
+
+private:
+    void UpdateStats();
+    EnemyUnit* FindTarget() const;
+    void Shoot(EnemyUnit& enemy);
+};
+
+}  // namespace game

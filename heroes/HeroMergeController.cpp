@@ -1,0 +1,82 @@
+// Hero merging.
+#include "heroes/HeroMergeController.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "foundation/PoolingManager.h"
+#include "heroes/BackpackManager.h"
+#include "heroes/DraggableObject.h"
+#include "heroes/HeroAttackController.h"
+#include "heroes/MergeTextPoolable.h"
+#include "interface/GlobalAudioManager.h"
+#include "interface/ToastMessagePopup.h"
+
+namespace game {
+
+namespace {
+const HeroStatSO* TypeOf(const DraggableObject& hero) {
+    const HeroAttackController* attack = hero.GetComponent<HeroAttackController>();
+    return attack ? attack->statSO : nullptr;
+}
+}  // namespace
+
+void HeroMergeController::OnCreate() {
+    draggable = GetComponent<DraggableObject>();
+    attackController = GetComponent<HeroAttackController>();
+}
+
+// Components added one by one outside a build run their creation step before their neighbours
+// exist, so a missing neighbour is looked up again.
+DraggableObject* HeroMergeController::Draggable() {
+    if (!draggable) draggable = GetComponent<DraggableObject>();
+    return draggable.Get();
+}
+
+HeroAttackController* HeroMergeController::AttackController() {
+    if (!attackController) attackController = GetComponent<HeroAttackController>();
+    return attackController.Get();
+}
+
+const HeroStatSO* HeroMergeController::GetHeroStatSO() {
+    const HeroAttackController* attack = AttackController();
+    return attack ? attack->statSO : nullptr;
+}
+
+bool HeroMergeController::CanMerge(DraggableObject* mergeTarget) {
+    const DraggableObject* self = Draggable();
+    if (!mergeTarget || mergeTarget == self || mergeLevel >= MAX_MERGE_LEVEL) return false;
+    const HeroMergeController* other = mergeTarget->GetMergeController();
+    if (!other || other->mergeLevel != mergeLevel) return false;
+    if (TypeOf(*mergeTarget) != GetHeroStatSO()) return false;
+    if (self && self->gridSize == mergeTarget->gridSize) return true;
+    if (ToastMessagePopup* toast = ToastMessagePopup::Instance())
+        toast->ShowMessage("Heroes need to have the same grid type to be merged", 3.0f);
+    return false;
+}
+
+void HeroMergeController::Merge(DraggableObject* mergeTarget) {
+    if (!mergeTarget || mergeTarget == Draggable()) return;
+    BackpackManager* backpack = BackpackManager::Instance();
+    if (backpack) backpack->RemoveHero(mergeTarget);
+    const HeroStatSO* drawn = backpack ? backpack->GetRandomHeroStatSO() : nullptr;
+    // With no hero to draw from, the hero keeps its type and still rises a level.
+    const HeroStatSO* mergedHero = drawn ? drawn : GetHeroStatSO();
+    mergeLevel = std::min(mergeLevel + 1, MAX_MERGE_LEVEL);
+    HeroMergedEvent.Raise(mergedHero);
+
+    DraggableObject* self = Draggable();
+    if (self && mergeInfoTextRecipe)
+        if (MergeTextPoolable* label = mergeInfoTextRecipe->Request<MergeTextPoolable>())
+            label->Show(mergedHero, self->gridSize, self->GetPlacedPos());
+    GlobalAudioManager::PlayIfPresent(ClipTag::HeroLevelUp);
+}
+
+void HeroMergeController::SetMergeLevel(int level, const HeroStatSO* targetHeroStatSO) {
+    const int clamped = std::clamp(level, 0, MAX_MERGE_LEVEL);
+    if (clamped == mergeLevel) return;
+    mergeLevel = clamped;
+    HeroMergedEvent.Raise(targetHeroStatSO);
+}
+
+}  // namespace game

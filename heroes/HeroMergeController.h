@@ -1,0 +1,51 @@
+// A hero's merge level and the merge of an equal hero dropped onto it.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "foundation/PoolRecipe.h"
+
+namespace game {
+
+class DraggableObject;
+class HeroAttackController;
+class HeroStatSO;
+
+// On the root of every hero, next to its DraggableObject and HeroAttackController.
+class HeroMergeController : public engine::Behaviour {
+public:
+    static constexpr int MAX_MERGE_LEVEL = 3;
+
+    // Raised when the merge level changes, with the type the hero has from then on. Listeners are
+    // the hero's own attack controller, animator and level stars, which die with it.
+    engine::Event<const HeroStatSO*> HeroMergedEvent;
+
+    // Content: pool of the MergeTextPoolable label. A content record shared by every hero (a
+    // recipe's address keys its pool); none merges without a label.
+    const PoolRecipe* mergeInfoTextRecipe = nullptr;
+    int mergeLevel = 0;
+    engine::Ref<DraggableObject> draggable;               // on the same object, taken when created
+    engine::Ref<HeroAttackController> attackController;  // on the same object, taken when created
+
+    void OnCreate() override;
+
+    // Whether the dragged hero `mergeTarget` can merge into this one: below the top level, the
+    // same level, the same type and the same footprint (a different footprint shows a toast).
+    bool CanMerge(DraggableObject* mergeTarget);
+    // Removes `mergeTarget` from the battle, raises this hero one level and gives it a random
+    // available type (its own when the battle has none). Callers check CanMerge.
+    void Merge(DraggableObject* mergeTarget);
+    // Sets the level (clamped to 0..MAX_MERGE_LEVEL) and raises HeroMergedEvent with
+    // `targetHeroStatSO`, only when the level changes. Used by the resume and the tutorial.
+    void SetMergeLevel(int level, const HeroStatSO* targetHeroStatSO);
+
+    // The hero's type: its attack controller's statSO; none without one.
+    const HeroStatSO* GetHeroStatSO();
+
+private:
+    DraggableObject* Draggable();
+    HeroAttackController* AttackController();
+};
+
+}  // namespace game

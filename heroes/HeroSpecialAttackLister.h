@@ -1,0 +1,43 @@
+// The bar of special-attack buttons: one button per special attack in the battle, shown only
+// during waves.
+#pragma once
+
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Template.h"
+#include "engine/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "foundation/MonoSingleton.h"
+
+namespace game {
+
+class HeroSpecialAttack;
+class HeroSpecialAttackButton;
+
+class HeroSpecialAttackLister : public MonoSingleton<HeroSpecialAttackLister> {
+public:
+    // Content settings.
+    engine::Ref<engine::Transform> specialAttackHolder;              // parent of the buttons
+    const engine::Template* specialAttackButtonTemplate = nullptr;   // its root carries a HeroSpecialAttackButton
+
+    engine::Ref<engine::CanvasGroup> canvasGroup;  // on the same object, taken at the first run
+    std::vector<engine::Ref<HeroSpecialAttackButton>> specialAttackButtons;
+
+    void OnCreate() override;
+    // Hides the bar and follows the waves: visible and touchable during a wave only.
+    void OnStart() override;
+
+    // A new button for `specialAttack` at the end of the bar.
+    void AddSpecialAttack(HeroSpecialAttack* specialAttack);
+    // Destroys the first button of `specialAttack`, if any.
+    void RemoveSpecialAttack(HeroSpecialAttack* specialAttack);
+
+    void OnWaveStarted();
+    void OnWaveFinished();
+
+private:
+    void SetVisible(bool visible);
+};
+
+}  // namespace game

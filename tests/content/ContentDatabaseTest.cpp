@@ -1,0 +1,173 @@
+// The content database: the shipped files load cleanly, and each kind of broken file is reported
+// once, naming its file and field, without follow-on errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "content/ContentDatabase.h"
+#include "engine/Json.h"
+#include "tests/common/TempDirectory.h"
+
+using namespace game;
+using engine::JsonValue;
+
+namespace {
+
+// A copy of the shipped data files that a test may break.
+struct ContentCopy {
+    gk::test::TempDirectory dir;
+
+    ContentCopy() {
+        for (const auto& entry : std::filesystem::directory_iterator(ContentDatabase::DefaultDirectory()))
+            std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+    }
+
+    void Write(const std::string& file, const std::string& text) const { std::ofstream(dir.File(file)) << text; }
+
+    void Edit(const std::string& file, const std::function<void(JsonValue&)>& change) const {
+        std::ifstream in(dir.File(file));
+        std::stringstream text;
+        text << in.rdbuf();
+        JsonValue root;
+        std::string error;
+        ASSERT_TRUE(engine::ParseJson(text.str(), root, error)) << error;
+        change(root);
+        Write(file, root.dump(2));
+    }
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(ContentDatabase, ShippedContentLoadsWithoutErrors) {
+    ContentDatabase db;
+    const LoadResult result = db.Load();
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.errors.empty()) << Joined(result.errors);
+
+    // References resolve to the records the database owns.
+    ASSERT_FALSE(db.levels().empty());
+    const LevelInfo& first = db.levels().front();
+    ASSERT_NE(first.spawner, nullptr);
+    EXPECT_EQ(db.FindSpawner(first.spawner->name), first.spawner);
+    const EnemySpawnInfo& group = first.spawner->waves.at(0).enemySpawns.at(0);
+    bool recipeOwned = false;
+    for (const auto& kind : db.enemies()) recipeOwned |= group.enemyRecipe == &kind->recipe;
+    EXPECT_TRUE(recipeOwned);
+    ASSERT_FALSE(first.successRewards.empty());
+    const auto* reward = dynamic_cast<const ResourceItemSO*>(first.successRewards[0].itemSO);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(db.FindCurrency(reward->resourceType)->item, reward);
+}
+
+TEST(ContentDatabase, LoadsOnlyOnce) {
+    ContentDatabase db;
+    ASSERT_TRUE(db.Load().ok);
+    const SpawnerSO* spawner = db.levels().front().spawner;
+    const LoadResult again = db.Load();
+    EXPECT_FALSE(again.ok);
+    ASSERT_EQ(again.errors.size(), 1u);
+    EXPECT_EQ(db.levels().front().spawner, spawner);
+}
+
+TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
+    const auto firstWave = [](JsonValue& levels) -> JsonValue& { return levels["spawners"][0]["waves"][0]; };
+    const auto battle = ContentDatabase::BATTLE_FILE;
+    const auto levels = ContentDatabase::LEVELS_FILE;
+    const auto enemies = ContentDatabase::ENEMIES_FILE;
+    const auto currencies = ContentDatabase::CURRENCIES_FILE;
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void(JsonValue&)> change;  // empty: the file is replaced by `text`
+        const char* text;
+        std::string error;
+    } cases[] = {
+        {"unknown enemy reference", levels,
+         [&](JsonValue& j) { firstWave(j)["enemySpawns"][0]["enemy"] = "Ghost"; }, nullptr,
+         "levels.json: spawners[0].waves[0].enemySpawns[0].enemy: unknown enemy \"Ghost\""},
+        {"missing required field", levels, [](JsonValue& j) { j["levels"][0].erase("spawner"); }, nullptr,
+         "levels.json: levels[0].spawner: missing required field"},
+        {"negative gap", levels, [&](JsonValue& j) { firstWave(j)["spawnGap"] = -1; }, nullptr,
+         "levels.json: spawners[0].waves[0].spawnGap: must be at least 0 (got -1)"},
+        {"zero health", levels, [&](JsonValue& j) { firstWave(j)["enemySpawns"][0]["health"] = 0; }, nullptr,
+         "levels.json: spawners[0].waves[0].enemySpawns[0].health: must be at least 0.001 (got 0)"},
+        {"zero count", levels, [&](JsonValue& j) { firstWave(j)["enemySpawns"][0]["count"] = 0; }, nullptr,
+         "levels.json: spawners[0].waves[0].enemySpawns[0].count: must be in [1, 1000] (got 0)"},
+        {"misspelt optional field", levels, [&](JsonValue& j) { firstWave(j)["eliteSpeedMultiplier"] = 2; }, nullptr,
+         "levels.json: spawners[0].waves[0].eliteSpeedMultiplier: unknown field"},
+        {"unknown spawner", levels, [](JsonValue& j) { j["levels"][1]["spawner"] = "Nowhere"; }, nullptr,
+         "levels.json: levels[1].spawner: unknown spawner \"Nowhere\""},
+        {"scenery variant out of range", levels, [](JsonValue& j) { j["levels"][0]["environmentVariant"] = 9; },
+         nullptr, "levels.json: levels[0].environmentVariant: no such environment (battle.json has 3)"},
+        {"menu scene as a battle", levels, [](JsonValue& j) { j["levels"][0]["sceneBuildIndex"] = 2; }, nullptr,
+         "levels.json: levels[0].sceneBuildIndex: must be at least 3 (got 2)"},
+        {"reward in an unknown currency", levels,
+         [](JsonValue& j) { j["levels"][0]["successRewards"][0]["currency"] = "Stars"; }, nullptr,
+         "levels.json: levels[0].successRewards[0].currency: unknown currency \"Stars\""},
+        {"a path of one point", battle, [](JsonValue& j) { j["path"] = JsonValue::array({{0, 0, 0}}); }, nullptr,
+         "battle.json: path: needs at least 2 entries (got 1)"},
+        {"a repeated path point", battle, [](JsonValue& j) { j["path"][2] = j["path"][1]; }, nullptr,
+         "battle.json: path[2]: repeats the point before it; consecutive points must differ"},
+        {"a castle without hit points", battle, [](JsonValue& j) { j["castle"]["maxHp"] = 0; }, nullptr,
+         "battle.json: castle.maxHp: must be in [1, 10] (got 0)"},
+        {"damage text fading longer than shown", battle, [](JsonValue& j) { j["damageText"]["fadeTime"] = 5; },
+         nullptr, "battle.json: damageText.fadeTime: must not be longer than showTime"},
+        {"a boss without attack cooldown", enemies, [](JsonValue& j) { j["enemies"][3].erase("attackCooldown"); },
+         nullptr, "enemies.json: enemies[3].attackCooldown: missing required field"},
+        {"unknown enemy type", enemies, [](JsonValue& j) { j["enemies"][0]["type"] = "Minion"; }, nullptr,
+         "enemies.json: enemies[0].type: unknown enemy type \"Minion\" (expected Base, Elite or Boss)"},
+        {"two enemies of one name", enemies, [](JsonValue& j) { j["enemies"].push_back(j["enemies"][0]); }, nullptr,
+         "enemies.json: enemies[4].name: \"Runner\" is used by an earlier enemy"},
+        {"a currency left out", currencies, [](JsonValue& j) { j["currencies"].erase(2); }, nullptr,
+         "currencies.json: currencies: no entry for Energy"},
+        {"missing file", battle, {}, nullptr, "battle.json: cannot read: file not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentCopy copy;
+        if (c.change) copy.Edit(c.file, c.change);
+        else if (c.text) copy.Write(c.file, c.text);
+        else std::filesystem::remove(copy.dir.File(c.file));
+        ContentDatabase db;
+        const LoadResult result = db.Load(copy.dir.str());
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.errors, std::vector<std::string>{c.error});
+    }
+}
+
+TEST(ContentDatabase, FileThatIsNotJsonIsOneErrorAndItsReferencesAreNotBlamed) {
+    ContentCopy copy;
+    copy.Write(ContentDatabase::ENEMIES_FILE, "{\"enemies\": [oops");
+    ContentDatabase db;
+    const LoadResult result = db.Load(copy.dir.str());
+    EXPECT_FALSE(result.ok);
+    ASSERT_EQ(result.errors.size(), 1u) << Joined(result.errors);
+    EXPECT_EQ(result.errors[0].rfind("enemies.json: not valid JSON: ", 0), 0u) << result.errors[0];
+}
+
+TEST(ContentDatabase, ReportsEveryFaultOfOneLoad) {
+    ContentCopy copy;
+    copy.Edit(ContentDatabase::LEVELS_FILE, [](JsonValue& j) {
+        j["spawners"][0]["waves"][1]["spawnGap"] = -2;
+        j["levels"][2].erase("name");
+    });
+    copy.Edit(ContentDatabase::BATTLE_FILE, [](JsonValue& j) { j["placeholderTurret"]["damage"] = 0; });
+    ContentDatabase db;
+    const LoadResult result = db.Load(copy.dir.str());
+    const std::vector<std::string> expected = {
+        "battle.json: placeholderTurret.damage: must be at least 0.001 (got 0)",
+        "levels.json: spawners[0].waves[1].spawnGap: must be at least 0 (got -2)",
+        "levels.json: levels[2].name: missing required field",
+    };
+    EXPECT_EQ(result.errors, expected);
+}

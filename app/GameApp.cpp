@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "battle/WaveManager.h"
+#include "content/ContentDatabase.h"
 #include "content/DemoScene.h"
+#include "content/GameScenes.h"
+#include "content/SandboxLevelFlow.h"
 #include "content/SpineDemo.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -22,14 +26,22 @@ namespace {
 
 constexpr int DEMO_SCENE_INDEX = 9;
 
+constexpr const char* SPINE_DEMO_NAME = "spine-demo";
+constexpr const char* SANDBOX_NAME = "battle-sandbox";
+
 struct SceneEntry {
     std::string name;
     int index;
 };
 
-// The scenes --scene accepts, registered with the engine.
-std::vector<SceneEntry> RegisterScenes(engine::Engine& engine, bool scripted) {
+// The scenes --scene accepts, registered with the engine: the game's scenes from the content and
+// the demo scene.
+std::vector<SceneEntry> RegisterScenes(engine::Engine& engine, const game::ContentDatabase& content,
+                                       const game::SandboxOptions& sandbox, bool scripted) {
+    game::RegisterGameScenes(engine, content, sandbox);
     std::vector<SceneEntry> scenes;
+    for (const std::string& name : game::GameSceneNames())
+        if (auto index = game::FindSceneByName(name)) scenes.push_back({name, *index});
     engine.RegisterScene(DEMO_SCENE_INDEX, game::DEMO_SCENE_NAME, [scripted](engine::Scene& s) {
         game::BuildDemoScene(s, DEMO_SCENE_INDEX, scripted);
     });
@@ -46,13 +58,32 @@ int FindScene(const std::vector<SceneEntry>& scenes, const std::string& name) {
 std::string SceneNames(const std::vector<SceneEntry>& scenes) {
     std::string names;
     for (const SceneEntry& s : scenes) names += (names.empty() ? "" : ", ") + s.name;
-    return names;
+    return names + ", " + SPINE_DEMO_NAME;
 }
 
-// Headless: steps the scene with exact 1/60 s frames as fast as the machine allows.
+// Headless: steps the scene with exact 1/60 s frames as fast as the machine allows. A battle ends
+// the run when its level is won or lost (one line per wave is printed meanwhile).
 int RunHeadlessScene(engine::Engine& engine, int frames) {
-    for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(1.0 / 60.0);
-    std::printf("ran %d frames of scene '%s' headless\n", frames, engine.activeScene().name().c_str());
+    int lastWave = -1;
+    int ran = 0;
+    for (; ran < frames && !engine.quitRequested(); ++ran) {
+        engine.Step(1.0 / 60.0);
+        auto* flow = engine.FindObjectOfType<game::SandboxLevelFlow>();
+        if (!flow) continue;
+        if (auto* waves = game::WaveManager::Instance(); waves && waves->GetCurrentWaveIndex() != lastWave) {
+            if (lastWave >= 0)
+                std::printf("  wave %d of %d cleared at %.1f s of game time\n", waves->GetCurrentWaveIndex(),
+                            waves->GetWaveCount(), engine.time().time);
+            lastWave = waves->GetCurrentWaveIndex();
+        }
+        if (flow->outcome != game::SandboxLevelFlow::Outcome::Playing) {
+            std::printf("level %s after %d frames (%.1f s of game time)\n",
+                        flow->outcome == game::SandboxLevelFlow::Outcome::Won ? "won" : "lost", ran + 1,
+                        engine.time().time);
+            return 0;
+        }
+    }
+    std::printf("ran %d frames of scene '%s' headless\n", ran, engine.activeScene().name().c_str());
     return 0;
 }
 
@@ -79,24 +110,38 @@ int Run(const Options& options) {
     const bool windowed = !offscreen && !options.headless && engine::HasDisplay();
     engine::Application::SetHeadless(!windowed);
 
-    // Without a scene to show, the headless run is the scripted spine of a level.
-    if (options.scene.empty() && !windowed && !offscreen) {
+    // The scripted spine of a level, headless, without content.
+    if (options.scene == SPINE_DEMO_NAME) {
         std::printf("Gridkeep headless run (data in %s)\n", options.dataDir.c_str());
         const game::SpineDemoResult result = game::RunSpineDemo(options.dataDir);
         engine::Preferences::Close();
         return result.ok ? 0 : 1;
     }
 
+    game::ContentDatabase content;
+    const game::LoadResult loaded = content.Load();
+    if (!loaded.ok) {
+        std::fprintf(stderr, "gridkeep: the game's content has errors:\n");
+        for (const std::string& e : loaded.errors) std::fprintf(stderr, "  %s\n", e.c_str());
+        engine::Preferences::Close();
+        return 1;
+    }
+
     int status = 0;
     {
         engine::Engine engine;
         const bool scripted = !windowed;
-        std::vector<SceneEntry> scenes = RegisterScenes(engine, scripted);
+        game::SandboxOptions sandbox;
+        sandbox.autoStartWaves = !windowed;  // headless and screenshot runs play by themselves
+        std::vector<SceneEntry> scenes = RegisterScenes(engine, content, sandbox, scripted);
         if (options.listScenes) {
             std::printf("%s\n", SceneNames(scenes).c_str());
             return 0;
         }
-        const std::string sceneName = options.scene.empty() ? std::string(game::DEMO_SCENE_NAME) : options.scene;
+        const std::string sceneName = options.scene.empty() ? std::string(SANDBOX_NAME) : options.scene;
+        if (!windowed && !offscreen)
+            std::printf("Gridkeep headless run: %s (data in %s, seed %llu)\n", sceneName.c_str(),
+                        options.dataDir.c_str(), static_cast<unsigned long long>(seed));
         const int index = FindScene(scenes, sceneName);
         if (index < 0) {
             std::fprintf(stderr, "gridkeep: no scene named '%s' (scenes: %s)\n", sceneName.c_str(),
@@ -107,7 +152,7 @@ int Run(const Options& options) {
         if (!windowed && !offscreen) {
             engine::Screen::SetSize(540, 960);
             engine.LoadSceneNow(index);
-            status = RunHeadlessScene(engine, options.frames > 0 ? options.frames : 600);
+            status = RunHeadlessScene(engine, options.frames > 0 ? options.frames : 60 * 60 * 20);
         } else {
             engine::SdlOptions sdl;
             sdl.headlessOffscreen = offscreen;

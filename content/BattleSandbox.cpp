@@ -115,35 +115,46 @@ void BuildAmbiance(engine::Scene& scene, const AmbianceSettings& settings) {
     ambiance.linearFogDepth = settings.linearFogDepth;
 }
 
-// The ground and the path as one mesh: a flat box per segment, each long enough to cover the
-// corner it turns at, and a dark pad where enemies appear.
-std::shared_ptr<engine::Mesh> BoardMesh(const EnvironmentSettings& environment, const std::vector<glm::vec3>& path) {
-    auto mesh = std::make_shared<engine::Mesh>(environment.name + " board");
+// The board of one scenery variant: the ground, the path as a flat box per segment (each long
+// enough to cover the corner it turns at) and a dark pad where enemies appear. Three objects, not
+// one mesh: the drawer sorts the parts of a mesh by their centres, which would put the wide ground
+// over the far half of the path; flat objects of their own sort by their far edges instead.
+GameObject& BuildEnvironment(engine::Scene& scene, Transform& parent, const EnvironmentSettings& environment,
+                             const std::vector<glm::vec3>& path, const std::shared_ptr<engine::Material>& material) {
+    GameObject& root = scene.CreateObject(environment.name, &parent);
     const glm::vec3 centre = path.empty() ? glm::vec3(0.0f) : (path.front() + path.back()) * 0.5f;
-    mesh->AddPart(PrimitiveShape::Box, {centre.x, -GROUND_THICKNESS * 0.5f, centre.z},
-                  {GROUND_SIZE.x, GROUND_THICKNESS, GROUND_SIZE.y}, environment.groundColor);
+
+    auto ground = std::make_shared<engine::Mesh>(environment.name + " ground");
+    ground->AddPart(PrimitiveShape::Box, {centre.x, -GROUND_THICKNESS * 0.5f, centre.z},
+                    {GROUND_SIZE.x, GROUND_THICKNESS, GROUND_SIZE.y}, environment.groundColor);
+    MeshObject(scene, "Ground", &root.transform(), ground, material);
+
+    auto road = std::make_shared<engine::Mesh>(environment.name + " path");
     for (size_t i = 0; i + 1 < path.size(); ++i) {
         const glm::vec3 a = path[i], b = path[i + 1];
         const glm::vec3 along = b - a;
         const glm::vec3 middle = (a + b) * 0.5f + glm::vec3(0.0f, PATH_THICKNESS * 0.5f, 0.0f);
-        mesh->AddPart(PrimitiveShape::Box, middle, {PATH_WIDTH, PATH_THICKNESS, glm::length(along) + PATH_WIDTH},
+        road->AddPart(PrimitiveShape::Box, middle, {PATH_WIDTH, PATH_THICKNESS, glm::length(along) + PATH_WIDTH},
                       environment.pathColor, engine::LookRotation(along));
     }
+    if (!road->isEmpty()) MeshObject(scene, "Path", &root.transform(), road, material);
+
     if (!path.empty()) {
-        const glm::vec4 pad = environment.pathColor * glm::vec4(0.45f, 0.45f, 0.45f, 1.0f);
-        mesh->AddPart(PrimitiveShape::Cylinder, path.front() + glm::vec3(0.0f, PATH_THICKNESS, 0.0f),
-                      {PATH_WIDTH * 1.3f, PATH_THICKNESS, PATH_WIDTH * 1.3f}, pad);
+        auto pad = std::make_shared<engine::Mesh>(environment.name + " spawn pad");
+        pad->AddPart(PrimitiveShape::Cylinder, path.front() + glm::vec3(0.0f, PATH_THICKNESS * 1.5f, 0.0f),
+                     {PATH_WIDTH * 1.3f, PATH_THICKNESS, PATH_WIDTH * 1.3f},
+                     environment.pathColor * glm::vec4(0.45f, 0.45f, 0.45f, 1.0f));
+        MeshObject(scene, "SpawnPad", &root.transform(), pad, material);
     }
-    return mesh;
+    return root;
 }
 
 void BuildBoard(engine::Scene& scene, const BattleSettings& battle, int variant) {
     auto& environments = scene.CreateObject("EnvironmentManager").AddComponent<EnvironmentManager>();
     const auto material = BoardMaterial();
     for (size_t i = 0; i < battle.environments.size(); ++i) {
-        const EnvironmentSettings& settings = battle.environments[i];
-        GameObject& board = MeshObject(scene, settings.name, &environments.transform(),
-                                       BoardMesh(settings, battle.path), material);
+        GameObject& board =
+            BuildEnvironment(scene, environments.transform(), battle.environments[i], battle.path, material);
         // Authored with the chosen level's scenery; the manager repeats the choice for a level
         // entered from the menu.
         board.SetActive(static_cast<int>(i) == variant);
@@ -276,7 +287,8 @@ engine::Text& Label(RectTransform& rect, int fontSize, engine::TextAnchor alignm
     return text;
 }
 
-engine::Image& Picture(RectTransform& rect, const std::string& sprite, const glm::vec4& color, bool takesTouches = false) {
+engine::Image& Picture(RectTransform& rect, const std::string& sprite, const glm::vec4& color,
+                       bool takesTouches = false) {
     auto& image = rect.gameObject().AddComponent<engine::Image>();
     image.SetSprite(sprite);
     image.SetColor(color);
@@ -337,13 +349,14 @@ void BuildHearts(Transform& safeArea, const CastleSettings& castle) {
 }
 
 void BuildWaveLabel(Transform& safeArea) {
-    RectTransform& rect = UiRect("WaveDisplayer", &safeArea, {0.5f, 1.0f}, {0.0f, -244.0f}, {480.0f, 70.0f});
-    engine::Text& text = Label(rect, 50, engine::TextAnchor::MiddleCenter);
+    RectTransform& rect = UiRect("WaveDisplayer", &safeArea, {0.5f, 1.0f}, {0.0f, -244.0f}, {300.0f, 76.0f});
+    Picture(rect, "", PANEL);  // keeps the label readable on the light sceneries
+    engine::Text& text = Label(StretchedRect("Label", &rect), 50, engine::TextAnchor::MiddleCenter);
     rect.gameObject().AddComponent<WaveDisplayer>().waveNo = &text;
 }
 
 StartWaveButton& BuildStartButton(Transform& safeArea, PlaceholderTurret& turret) {
-    RectTransform& holder = UiRect("StartWaveButton", &safeArea, {1.0f, 0.0f}, {-40.0f, 60.0f}, {330.0f, 130.0f});
+    RectTransform& holder = UiRect("StartWaveButton", &safeArea, {1.0f, 0.0f}, {-40.0f, 230.0f}, {330.0f, 130.0f});
     RectTransform& buttonRect = StretchedRect("StartButton", &holder);
     Picture(buttonRect, "", START_GREEN, true);
     buttonRect.gameObject().AddComponent<engine::Button>();
@@ -371,7 +384,8 @@ void BuildFeedback(Transform& hud, const ContentDatabase& content, PoolingManage
 void BuildToast(engine::Scene& scene) {
     GameObject& root = engine::CreateUiObject(scene, "Popups");
     root.AddComponent<engine::Canvas>().SetSortingOrder(POPUP_CANVAS_ORDER);
-    RectTransform& toast = UiRect("ToastMessagePopup", &root.transform(), {0.5f, 0.7f}, glm::vec2(0.0f), {860.0f, 140.0f});
+    RectTransform& toast =
+        UiRect("ToastMessagePopup", &root.transform(), {0.5f, 0.7f}, glm::vec2(0.0f), {860.0f, 140.0f});
     toast.gameObject().AddComponent<engine::CanvasGroup>();
     toast.gameObject().AddComponent<CanvasVisibilityController>().startHidden = true;
     // A message never takes the touches meant for the board or the buttons under it.
@@ -383,7 +397,8 @@ void BuildToast(engine::Scene& scene) {
 }  // namespace
 
 void BuildBattleSandbox(engine::Scene& scene, const ContentDatabase& content, const SandboxOptions& options) {
-    if (options.freshStart) ResumeDataManager::ClearResumeData();
+    ResumeDataManager::Data marker;
+    if (options.freshStart && !ResumeDataManager::TryGetResumeData(marker)) ResumeDataManager::ClearResumeData();
     RegisterContentSprites();
 
     const std::vector<LevelInfo>& levels = content.levels();
@@ -394,8 +409,8 @@ void BuildBattleSandbox(engine::Scene& scene, const ContentDatabase& content, co
         const int last = static_cast<int>(levels.size()) - 1;
         const int index = std::clamp(options.levelIndex, 0, last);
         if (index != options.levelIndex)
-            engine::Log::Error("BattleSandbox | No level " + std::to_string(options.levelIndex + 1) + "; playing level " +
-                               std::to_string(index + 1));
+            engine::Log::Error("BattleSandbox | No level " + std::to_string(options.levelIndex + 1) +
+                               "; playing level " + std::to_string(index + 1));
         level = &levels[static_cast<size_t>(index)];
     }
     const BattleSettings& battle = content.battle();

@@ -9,12 +9,14 @@ namespace game {
 class ContentDatabase;
 
 struct SandboxOptions {
-    int levelIndex = 0;  // which of the content's levels is played (0 = the first)
+    int levelIndex = 0;  // which of the content's levels is played (0 = the first) when started directly
     // Starts every wave by itself, a second after the previous one ends (headless runs, benchmarks).
     bool autoStartWaves = false;
     float autoStartDelay = 1.0f;
-    // Clears the files of a battle in progress first, so the level starts at its first wave with a
-    // full castle. Off: an interrupted sandbox battle resumes where it stopped.
+    // Started directly (no resume marker: not entered from the menu, no battle to resume), the
+    // sandbox first clears the records an earlier run left, so the level starts at its first wave
+    // with a full castle. Off: they are kept and the run continues where that one stopped. With a
+    // marker the game's own rules apply: the current level is played, resumed where it was left.
     bool freshStart = true;
 };
 

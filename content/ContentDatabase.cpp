@@ -147,7 +147,8 @@ private:
             if (name.empty()) return;
             const std::optional<ResourceType> type = CurrencyFromName(name);
             if (!type) {
-                r.Error(ContentReader::Join(at, "name"), "unknown currency \"" + name + "\" (expected Gold, Gem or Energy)");
+                r.Error(ContentReader::Join(at, "name"),
+                        "unknown currency \"" + name + "\" (expected Gold, Gem or Energy)");
                 return;
             }
             if (db.FindCurrency(*type)) {
@@ -191,7 +192,8 @@ private:
         }
 
         const JsonValue& list = r.Array(r.root(), "", "enemies", true, 1);
-        ForEachObject(r, list, "enemies", [&](const JsonValue& entry, const std::string& at) { ReadEnemy(r, entry, at); });
+        ForEachObject(r, list, "enemies",
+                      [&](const JsonValue& entry, const std::string& at) { ReadEnemy(r, entry, at); });
     }
 
     void ReadEnemy(ContentReader& r, const JsonValue& entry, const std::string& at) {
@@ -251,7 +253,8 @@ private:
         battleRead = true;
         BattleSettings& b = db.battle_;
         const JsonValue& root = r.root();
-        CheckFields(r, root, "", {"path", "castle", "damageText", "camera", "ambiance", "environments", "placeholderTurret"});
+        CheckFields(r, root, "",
+                    {"path", "castle", "damageText", "camera", "ambiance", "environments", "placeholderTurret"});
 
         ReadPath(r, root);
 
@@ -346,13 +349,11 @@ private:
         if (!Open(r)) return;
         CheckFields(r, r.root(), "", {"spawners", "levels"});
         const JsonValue& spawners = r.Array(r.root(), "", "spawners", true, 1);
-        ForEachObject(r, spawners, "spawners", [&](const JsonValue& entry, const std::string& at) {
-            ReadSpawner(r, entry, at);
-        });
+        ForEachObject(r, spawners, "spawners",
+                      [&](const JsonValue& entry, const std::string& at) { ReadSpawner(r, entry, at); });
         const JsonValue& levels = r.Array(r.root(), "", "levels", true, 1);
-        ForEachObject(r, levels, "levels", [&](const JsonValue& entry, const std::string& at) {
-            ReadLevel(r, entry, at);
-        });
+        ForEachObject(r, levels, "levels",
+                      [&](const JsonValue& entry, const std::string& at) { ReadLevel(r, entry, at); });
     }
 
     void ReadSpawner(ContentReader& r, const JsonValue& entry, const std::string& at) {
@@ -360,9 +361,9 @@ private:
         auto spawner = std::make_unique<SpawnerSO>();
         spawner->name = r.String(entry, at, "name", std::nullopt);
         const std::string wavesAt = ContentReader::Join(at, "waves");
-        ForEachObject(r, r.Array(entry, at, "waves", true, 1), wavesAt, [&](const JsonValue& w, const std::string& wAt) {
-            spawner->waves.push_back(ReadWave(r, w, wAt));
-        });
+        ForEachObject(
+            r, r.Array(entry, at, "waves", true, 1), wavesAt,
+            [&](const JsonValue& w, const std::string& wAt) { spawner->waves.push_back(ReadWave(r, w, wAt)); });
         if (spawner->name.empty()) return;
         if (db.FindSpawner(spawner->name)) {
             r.Error(ContentReader::Join(at, "name"), "\"" + spawner->name + "\" is used by an earlier spawner");
@@ -385,7 +386,8 @@ private:
                           CheckFields(r, g, gAt, {"enemy", "count", "health"});
                           EnemySpawnInfo group;
                           const std::string name = r.String(g, gAt, "enemy", std::nullopt);
-                          if (const EnemyKind* kind = db.FindEnemy(name)) group.enemyRecipe = &kind->recipe;
+                          if (const EnemyKind* kind = db.FindEnemy(name))
+                              group.enemyRecipe = &kind->recipe;
                           else if (!name.empty() && enemiesRead)
                               r.Error(ContentReader::Join(gAt, "enemy"), "unknown enemy \"" + name + "\"");
                           group.count = r.Int(g, gAt, "count", std::nullopt, 1, EnemyPathManager::MAX_BUFFER_SIZE);
@@ -401,7 +403,8 @@ private:
     }
 
     void ReadLevel(ContentReader& r, const JsonValue& entry, const std::string& at) {
-        CheckFields(r, entry, at, {"name", "sceneBuildIndex", "spawner", "environmentVariant", "successRewards", "failRewards"});
+        CheckFields(r, entry, at,
+                    {"name", "sceneBuildIndex", "spawner", "environmentVariant", "successRewards", "failRewards"});
         LevelInfo level;
         level.name = r.String(entry, at, "name", std::nullopt);
         level.sceneBuildIndex = r.Int(entry, at, "sceneBuildIndex", std::nullopt, FIRST_BATTLE_SCENE);
@@ -430,13 +433,14 @@ private:
                                   size_t minSize) {
         std::vector<Item> items;
         const std::string listAt = ContentReader::Join(at, field);
-        ForEachObject(r, r.Array(entry, at, field, true, minSize), listAt, [&](const JsonValue& e, const std::string& eAt) {
-            CheckFields(r, e, eAt, {"currency", "amount"});
-            const std::optional<ResourceType> type = ReadCurrencyRef(r, e, eAt, "currency");
-            const int amount = r.Int(e, eAt, "amount", std::nullopt, 1);
-            if (const CurrencySettings* currency = type ? db.FindCurrency(*type) : nullptr)
-                items.push_back(Item{currency->item, amount});
-        });
+        ForEachObject(r, r.Array(entry, at, field, true, minSize), listAt,
+                      [&](const JsonValue& e, const std::string& eAt) {
+                          CheckFields(r, e, eAt, {"currency", "amount"});
+                          const std::optional<ResourceType> type = ReadCurrencyRef(r, e, eAt, "currency");
+                          const int amount = r.Int(e, eAt, "amount", std::nullopt, 1);
+                          if (const CurrencySettings* currency = type ? db.FindCurrency(*type) : nullptr)
+                              items.push_back(Item{currency->item, amount});
+                      });
         return items;
     }
 

@@ -1,7 +1,6 @@
 // Content sprites.
 #include "content/ContentSprites.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,7 +24,7 @@ bool InsideHeart(float x, float y) {
 
 std::vector<glm::u8vec4> PaintHeartOutline() {
     std::vector<glm::u8vec4> pixels(static_cast<size_t>(SIZE * SIZE));
-    for (int row = 0; row < SIZE; ++row) {      // bottom row first
+    for (int row = 0; row < SIZE; ++row) {  // bottom row first
         for (int col = 0; col < SIZE; ++col) {
             int covered = 0;
             for (int sy = 0; sy < SUBSAMPLES; ++sy)
@@ -48,7 +47,8 @@ std::vector<glm::u8vec4> PaintHeartOutline() {
 }  // namespace
 
 void RegisterContentSprites() {
-    if (!engine::Texture::Find(EMPTY_HEART_SPRITE)) engine::Texture::Create(EMPTY_HEART_SPRITE, SIZE, SIZE, PaintHeartOutline());
+    if (!engine::Texture::Find(EMPTY_HEART_SPRITE))
+        engine::Texture::Create(EMPTY_HEART_SPRITE, SIZE, SIZE, PaintHeartOutline());
 }
 
 }  // namespace game

@@ -31,8 +31,10 @@ void SandboxLevelFlow::OnUpdate() {
     if (!waves || waves->IsWaveActive() || !waves->HasWaveLeft()) return;
     waitTimer += engine::Time::deltaTime();
     if (waitTimer < autoStartDelay) return;
-    if (StartWaveButton* button = startWaveButton.Get()) button->OnTapStart();
-    else waves->StartWave();
+    if (StartWaveButton* button = startWaveButton.Get())
+        button->OnTapStart();
+    else
+        waves->StartWave();
 }
 
 void SandboxLevelFlow::OnWaveStarted() {

@@ -8,6 +8,7 @@
 #include "battle/CastleHpDisplayer.h"
 #include "battle/EnemyPathManager.h"
 #include "battle/PlayerCastle.h"
+#include "battle/RevivePopup.h"
 #include "battle/WaveManager.h"
 #include "battle/WinPopup.h"
 #include "content/BattleSandbox.h"
@@ -90,7 +91,8 @@ TEST_F(BattleSandbox, BuildsTheChosenLevelsBattle) {
     EXPECT_EQ(waves->spawnerSO, level.spawner);
     // Every enemy pool of the level exists before its first wave.
     for (const Wave& wave : level.spawner->waves)
-        for (const EnemySpawnInfo& group : wave.enemySpawns) EXPECT_TRUE(PoolingManager::Instance()->HasPool(*group.enemyRecipe));
+        for (const EnemySpawnInfo& group : wave.enemySpawns)
+            EXPECT_TRUE(PoolingManager::Instance()->HasPool(*group.enemyRecipe));
 
     engine::Camera* camera = CameraManager::GetMainCamera();
     ASSERT_NE(camera, nullptr);
@@ -172,5 +174,49 @@ TEST_F(BattleSandbox, TurretWinsTheFirstLevelsOnAutomaticWaves) {
         EXPECT_GT(ResourceManager::Instance()->GetResource(ResourceType::Gold)->GetResource(), gold);  // drops
         EXPECT_EQ(ErrorLogs(), "");
         h.ClearLogs();
+    }
+}
+
+TEST_F(BattleSandbox, FallenCastleEndsTheLevelAsLostAndStopsStartingWaves) {
+    // The last level is far beyond what the turret alone can hold.
+    Load(SandboxOptions{.levelIndex = static_cast<int>(db.levels().size()) - 1, .autoStartWaves = true});
+    SandboxLevelFlow* flow = Find<SandboxLevelFlow>();
+    ASSERT_NE(flow, nullptr);
+    for (int frame = 0; frame < 4 * 60 * 30 && flow->outcome == SandboxLevelFlow::Outcome::Playing; ++frame)
+        h.Step(1, 1.0 / 30.0);
+    ASSERT_EQ(flow->outcome, SandboxLevelFlow::Outcome::Lost);
+    const int started = flow->wavesStarted;
+
+    h.StepSeconds(4.0, FRAME);  // the fail sequence runs on real time, then offers the revive
+    EXPECT_FALSE(PlayerCastle::Instance()->holdsPause);
+    EXPECT_TRUE(RevivePopup::Instance() && RevivePopup::Instance()->isShown);
+    h.StepSeconds(60.0, 1.0 / 30.0);
+    EXPECT_EQ(flow->wavesStarted, started);
+    EXPECT_EQ(flow->outcome, SandboxLevelFlow::Outcome::Lost);
+    EXPECT_EQ(ErrorLogs(), "");
+}
+
+TEST_F(BattleSandbox, StartedDirectlyStartsFreshButEnteredFromTheMenuResumes) {
+    const struct {
+        const char* what;
+        bool marker;  // the menu entered level 2, or a battle of it was interrupted
+        int hp;
+        int waveIndex;
+        size_t level;
+    } cases[] = {
+        {"started directly over an earlier run's records", false, db.battle().castle.maxHp, 0, 0},
+        {"entered from the menu", true, 1, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("_resumeData_PlayerHp.quill", R"({"currentHp":1})");
+        dir.Write("_resumeData_CurrentWave.quill", R"({"waveIndex":2})");
+        dir.Write("LevelStatus.quill", R"({"currentLevel":1})");
+        if (c.marker) dir.Write("ResumeData.quill", R"({"levelIndex":1})");
+        Load(SandboxOptions{});
+        EXPECT_EQ(PlayerCastle::Instance()->GetCurrentHp(), c.hp);
+        EXPECT_EQ(WaveManager::Instance()->GetCurrentWaveIndex(), c.waveIndex);
+        EXPECT_EQ(WaveManager::Instance()->spawnerSO, db.levels().at(c.level).spawner);
+        EXPECT_EQ(ErrorLogs(), "");
     }
 }

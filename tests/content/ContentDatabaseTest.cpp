@@ -92,9 +92,8 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
         const char* text;
         std::string error;
     } cases[] = {
-        {"unknown enemy reference", levels,
-         [&](JsonValue& j) { firstWave(j)["enemySpawns"][0]["enemy"] = "Ghost"; }, nullptr,
-         "levels.json: spawners[0].waves[0].enemySpawns[0].enemy: unknown enemy \"Ghost\""},
+        {"unknown enemy reference", levels, [&](JsonValue& j) { firstWave(j)["enemySpawns"][0]["enemy"] = "Ghost"; },
+         nullptr, "levels.json: spawners[0].waves[0].enemySpawns[0].enemy: unknown enemy \"Ghost\""},
         {"missing required field", levels, [](JsonValue& j) { j["levels"][0].erase("spawner"); }, nullptr,
          "levels.json: levels[0].spawner: missing required field"},
         {"negative gap", levels, [&](JsonValue& j) { firstWave(j)["spawnGap"] = -1; }, nullptr,
@@ -114,14 +113,17 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
         {"reward in an unknown currency", levels,
          [](JsonValue& j) { j["levels"][0]["successRewards"][0]["currency"] = "Stars"; }, nullptr,
          "levels.json: levels[0].successRewards[0].currency: unknown currency \"Stars\""},
-        {"a path of one point", battle, [](JsonValue& j) { j["path"] = JsonValue::array({{0, 0, 0}}); }, nullptr,
-         "battle.json: path: needs at least 2 entries (got 1)"},
+        {"a path of one point", battle,
+         [](JsonValue& j) {
+             j["path"] = JsonValue::array({{0, 0, 0}});
+         },
+         nullptr, "battle.json: path: needs at least 2 entries (got 1)"},
         {"a repeated path point", battle, [](JsonValue& j) { j["path"][2] = j["path"][1]; }, nullptr,
          "battle.json: path[2]: repeats the point before it; consecutive points must differ"},
         {"a castle without hit points", battle, [](JsonValue& j) { j["castle"]["maxHp"] = 0; }, nullptr,
          "battle.json: castle.maxHp: must be in [1, 10] (got 0)"},
-        {"damage text fading longer than shown", battle, [](JsonValue& j) { j["damageText"]["fadeTime"] = 5; },
-         nullptr, "battle.json: damageText.fadeTime: must not be longer than showTime"},
+        {"damage text fading longer than shown", battle, [](JsonValue& j) { j["damageText"]["fadeTime"] = 5; }, nullptr,
+         "battle.json: damageText.fadeTime: must not be longer than showTime"},
         {"a boss without attack cooldown", enemies, [](JsonValue& j) { j["enemies"][3].erase("attackCooldown"); },
          nullptr, "enemies.json: enemies[3].attackCooldown: missing required field"},
         {"unknown enemy type", enemies, [](JsonValue& j) { j["enemies"][0]["type"] = "Minion"; }, nullptr,
@@ -135,9 +137,12 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ContentCopy copy;
-        if (c.change) copy.Edit(c.file, c.change);
-        else if (c.text) copy.Write(c.file, c.text);
-        else std::filesystem::remove(copy.dir.File(c.file));
+        if (c.change)
+            copy.Edit(c.file, c.change);
+        else if (c.text)
+            copy.Write(c.file, c.text);
+        else
+            std::filesystem::remove(copy.dir.File(c.file));
         ContentDatabase db;
         const LoadResult result = db.Load(copy.dir.str());
         EXPECT_FALSE(result.ok);

@@ -48,7 +48,9 @@ TEST_F(ContentRecords, EveryEnemyKindIsComplete) {
         EXPECT_GE(kind->dropAmount, 0);
         EXPECT_NE(db.FindCurrency(kind->dropType), nullptr);
         EXPECT_GE(kind->poolSize, 1);
-        if (kind->type == EnemyType::Boss) EXPECT_GT(kind->attackCooldown, 0.0f);
+        if (kind->type == EnemyType::Boss) {
+            EXPECT_GT(kind->attackCooldown, 0.0f);
+        }
         EXPECT_EQ(kind->recipe.poolableTemplate, &kind->enemyTemplate);
         EXPECT_EQ(kind->recipe.startingPoolSize, kind->poolSize);
         // Kinds tell apart at a glance: no two share a body shape or a colour.
@@ -94,7 +96,9 @@ TEST_F(ContentRecords, EveryLevelWaveAndGroupIsPlayable) {
             EXPECT_GT(wave.eliteEnemySpeedMultiplier, 0.0f);
             EXPECT_GE(wave.goldReward, 0);
             EXPECT_FALSE(wave.enemySpawns.empty());
-            if (w > 0) EXPECT_GE(WaveHealth(wave), WaveHealth(waves[w - 1]));  // waves grow
+            if (w > 0) {
+                EXPECT_GE(WaveHealth(wave), WaveHealth(waves[w - 1]));  // waves grow
+            }
             int enemies = 0;
             for (const EnemySpawnInfo& group : wave.enemySpawns) {
                 const EnemyKind* kind = KindOf(group);
@@ -103,7 +107,9 @@ TEST_F(ContentRecords, EveryLevelWaveAndGroupIsPlayable) {
                 EXPECT_GT(group.health, 0.0f);
                 enemies += group.count;
                 // A level opens with ordinary enemies only; a boss comes in its last wave.
-                if (w == 0) EXPECT_EQ(kind->type, EnemyType::Base) << kind->name;
+                if (w == 0) {
+                    EXPECT_EQ(kind->type, EnemyType::Base) << kind->name;
+                }
                 if (kind->type == EnemyType::Boss) {
                     EXPECT_EQ(w + 1, waves.size()) << kind->name;
                     hasBoss = true;

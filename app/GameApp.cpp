@@ -9,6 +9,7 @@
 #include "content/ContentDatabase.h"
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
+#include "content/LogOverlay.h"
 #include "content/SandboxLevelFlow.h"
 #include "content/SpineDemo.h"
 #include "engine/Application.h"
@@ -25,6 +26,15 @@ namespace gk::app {
 namespace {
 
 constexpr int DEMO_SCENE_INDEX = 9;
+
+// Loads the first scene; in development builds the log overlay joins it (and survives loads).
+void LoadFirstScene(engine::Engine& engine, int index) {
+    engine.LoadSceneNow(index);
+    if (!engine::Application::isDevelopmentBuild()) return;
+    engine.BeginBuild();  // its components get their creation hooks once every field is set
+    game::BuildLogOverlay(engine.activeScene());
+    engine.EndBuild();
+}
 
 constexpr const char* SPINE_DEMO_NAME = "spine-demo";
 constexpr const char* SANDBOX_NAME = "battle-sandbox";
@@ -151,7 +161,7 @@ int Run(const Options& options) {
         }
         if (!windowed && !offscreen) {
             engine::Screen::SetSize(540, 960);
-            engine.LoadSceneNow(index);
+            LoadFirstScene(engine, index);
             status = RunHeadlessScene(engine, options.frames > 0 ? options.frames : 60 * 60 * 20);
         } else {
             engine::SdlOptions sdl;
@@ -167,7 +177,7 @@ int Run(const Options& options) {
                 engine::Preferences::Close();
                 return 1;
             }
-            engine.LoadSceneNow(index);
+            LoadFirstScene(engine, index);
             status = backend.Run(engine, sdl);
             if (offscreen && status == 0) std::printf("wrote %s\n", options.screenshot.c_str());
         }

@@ -1,0 +1,34 @@
+// The development log overlay as the game builds it: lines arrive as rows, filters hide them.
+#include <gtest/gtest.h>
+
+#include "content/LogOverlay.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/backend/headless/Harness.h"
+#include "engine/ui/Text.h"
+#include "foundation/LogDisplayManager.h"
+#include "foundation/LogElementController.h"
+
+TEST(LogOverlayTest, DevelopmentBuildShowsLoggedLinesAsRows) {
+    engine::Application::SetDevelopmentBuild(true);
+    {
+        engine::Harness h;
+        h.BuildScene([](engine::Scene& s) { game::BuildLogOverlay(s); });
+        auto* manager = game::LogDisplayManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        engine::Log::Warning("castle under attack");
+        engine::Log::Warning("castle under attack");
+        h.Step(2);
+        manager->ShowButtonClicked();
+        h.Step(30);
+        ASSERT_EQ(manager->logStringElements.size(), 1u);  // the repeat folds into one row
+        auto* row = manager->logStringElements[0].Get();
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(row->logText->text().find("castle under attack"), std::string::npos);
+        EXPECT_EQ(row->stackCount, 2);
+    }
+    engine::Application::SetDevelopmentBuild(false);
+    engine::Harness release;
+    release.BuildScene([](engine::Scene& s) { game::BuildLogOverlay(s); });
+    EXPECT_EQ(game::LogDisplayManager::Instance(), nullptr);
+}

@@ -20,4 +20,9 @@ void EnemyPoolable::OnDestroy() {
     if (EnemyPathManager* path = EnemyPathManager::Instance()) path->ForgetEnemy(*this);
 }
 
+glm::vec3 EnemyPoolable::LastPosition() const {
+    const EnemyMovementController* m = movement.Get();
+    return m ? m->lastPos : transform().position();
+}
+
 }  // namespace game

@@ -23,6 +23,10 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override;
+
+    // Where the enemy stood at its last movement step (what projectiles aim at); its current
+    // position when it has no movement controller.
+    glm::vec3 LastPosition() const;
 };
 
 }  // namespace game

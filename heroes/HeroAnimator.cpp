@@ -8,17 +8,6 @@
 
 namespace game {
 
-namespace {
-
-// HeroMergeController gets its merge event with the merging work; until then a hero never
-// changes type and there is nothing to subscribe to.
-template <class Merge, class Subscribe>
-void SubscribeToMerges(Merge& merge, Subscribe&& subscribe) {
-    if constexpr (requires { merge.HeroMergedEvent; }) subscribe(merge.HeroMergedEvent);
-}
-
-}  // namespace
-
 int HeroAnimator::AttackID() {
     static const int id = engine::Animator::StringToHash("Attack");
     return id;
@@ -29,7 +18,7 @@ void HeroAnimator::OnCreate() {
     if (HeroAttackController* attack = gameObject().GetComponentInParent<HeroAttackController>())
         attack->AttackPerformedEvent.Subscribe<&HeroAnimator::OnAttackPerformed>(this);
     if (HeroMergeController* merge = gameObject().GetComponentInParent<HeroMergeController>()) {
-        SubscribeToMerges(*merge, [this](auto& event) { event.template Subscribe<&HeroAnimator::OnHeroMerged>(this); });
+        merge->HeroMergedEvent.Subscribe<&HeroAnimator::OnHeroMerged>(this);
     }
 }
 

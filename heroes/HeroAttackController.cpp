@@ -26,17 +26,6 @@
 
 namespace game {
 
-namespace {
-
-// HeroMergeController gets its merge event with the merging work; until then a hero never
-// changes type and there is nothing to subscribe to.
-template <class Merge, class Subscribe>
-void SubscribeToMerges(Merge& merge, Subscribe&& subscribe) {
-    if constexpr (requires { merge.HeroMergedEvent; }) subscribe(merge.HeroMergedEvent);
-}
-
-}  // namespace
-
 void HeroAttackController::OnCreate() {
     draggable = GetComponent<DraggableObject>();
     orientationController = GetComponent<HeroOrientationController>();
@@ -46,7 +35,7 @@ void HeroAttackController::OnCreate() {
 
     if (DraggableObject* d = draggable.Get()) d->ObjectPlacedEvent.Subscribe<&HeroAttackController::OnObjectPlaced>(this);
     if (HeroMergeController* m = mergeController.Get()) {
-        SubscribeToMerges(*m, [this](auto& event) { event.template Subscribe<&HeroAttackController::OnHeroMerged>(this); });
+        m->HeroMergedEvent.Subscribe<&HeroAttackController::OnHeroMerged>(this);
     }
     // A hero does nothing until it stands on an attackable grid.
     SetEnabled(false);

@@ -18,11 +18,6 @@ namespace game {
 
 namespace {
 
-glm::vec3 LastPosOf(const EnemyPoolable& enemy) {
-    const EnemyMovementController* movement = enemy.movement.Get();
-    return movement ? movement->lastPos : enemy.transform().position();
-}
-
 float Now() { return static_cast<float>(engine::Time::time()); }
 
 }  // namespace
@@ -74,9 +69,9 @@ void HeroBullet::SetSize(float multiplier) {
 
 void HeroBullet::SetTargetEnemy(EnemyPoolable& enemy) {
     movementStartPos = transform().position();
-    targetReachDuration = glm::distance(movementStartPos, LastPosOf(enemy)) / speed;
+    targetReachDuration = glm::distance(movementStartPos, enemy.LastPosition()) / speed;
 
-    glm::vec3 aim = LastPosOf(enemy);
+    glm::vec3 aim = enemy.LastPosition();
     if (EnemyPathManager* path = EnemyPathManager::Instance()) {
         const EnemyMovementController* movement = enemy.movement.Get();
         float lead = (movement ? movement->GetSpeed() : 0.0f) * targetReachDuration;
@@ -116,7 +111,7 @@ void HeroBullet::OnUpdate() {
     // A leg of no length (or a NaN one) is already over; dividing would give 0/0 on a paused frame.
     const float t = targetReachDuration > 0 ? std::clamp(movementTimer / targetReachDuration, 0.0f, 1.0f) : 1.0f;
     const EnemyPoolable* poolable = enemy->poolable.Get();
-    const glm::vec3 enemyPos = poolable ? LastPosOf(*poolable) : enemy->transform().position();
+    const glm::vec3 enemyPos = poolable ? poolable->LastPosition() : enemy->transform().position();
     const glm::vec3 goal(enemyPos.x, movementStartPos.y, enemyPos.z);
     transform().SetPosition(movementStartPos + (goal - movementStartPos) * t);
 }
@@ -129,7 +124,7 @@ void HeroBullet::OnTriggerEnter(engine::Collider& other) {
     if (enemy != targetEnemy.Get() || !enemy->IsAlive()) return;
 
     const EnemyPoolable* poolable = enemy->poolable.Get();
-    const glm::vec3 hitPos = poolable ? LastPosOf(*poolable) : enemy->transform().position();
+    const glm::vec3 hitPos = poolable ? poolable->LastPosition() : enemy->transform().position();
     enemy->TakeDamage(damage);
     if (DamageCounterManager* counter = DamageCounterManager::Instance()) counter->Show(damage, hitPos, damageColor, 1);
     DamageGivenEvent.Raise(enemy, this);

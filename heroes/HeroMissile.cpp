@@ -16,11 +16,6 @@ namespace game {
 
 namespace {
 
-glm::vec3 LastPosOf(const EnemyPoolable& enemy) {
-    const EnemyMovementController* movement = enemy.movement.Get();
-    return movement ? movement->lastPos : enemy.transform().position();
-}
-
 float Now() { return static_cast<float>(engine::Time::time()); }
 
 }  // namespace
@@ -49,7 +44,7 @@ void HeroMissile::InitializeMissile(float newDamage, EnemyPoolable* target, cons
     }
 
     // The landing point is fixed at launch: the shell does not follow the enemy.
-    const glm::vec3 landing = (target ? LastPosOf(*target) : transform().position()) + glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 landing = (target ? target->LastPosition() : transform().position()) + glm::vec3(0.0f, 1.0f, 0.0f);
     engine::TweenPosition(transform(), landing, targetReachDuration)
         .SetEase(engine::Ease::Linear)
         .OnComplete([this] { DealAreaDamage(); });
@@ -71,7 +66,7 @@ void HeroMissile::DealAreaDamage() {
             EnemyUnit* unit = enemy->unit.Get();
             // A death handler may have ended the battle around the rest; skip what no longer lives.
             if (!unit || !unit->IsAlive()) continue;
-            const glm::vec3 hitPos = LastPosOf(*enemy);
+            const glm::vec3 hitPos = enemy->LastPosition();
             unit->TakeDamage(damage);
             if (counter) counter->Show(damage, hitPos, damageColor, 1);
         }

@@ -142,7 +142,10 @@ int Run(const Options& options) {
         engine::Engine engine;
         const bool scripted = !windowed;
         game::SandboxOptions sandbox;
-        sandbox.autoStartWaves = !windowed;  // headless and screenshot runs play by themselves
+        // A player gets the hero board; headless runs play by themselves against the turret
+        // (there is no bot yet to place heroes), and screenshots show the board as it starts.
+        sandbox.heroBoard = windowed || offscreen;
+        sandbox.autoStartWaves = !windowed && !offscreen;
         std::vector<SceneEntry> scenes = RegisterScenes(engine, content, sandbox, scripted);
         if (options.listScenes) {
             std::printf("%s\n", SceneNames(scenes).c_str());

@@ -26,6 +26,22 @@
 #include "content/ContentSprites.h"
 #include "content/PlaceholderTurret.h"
 #include "content/SandboxLevelFlow.h"
+#include "engine/BoxCollider.h"
+#include "engine/LayerMask.h"
+#include "heroes/BackpackManager.h"
+#include "heroes/DragManager.h"
+#include "heroes/EraserGridCell.h"
+#include "heroes/EraserGridController.h"
+#include "heroes/GridCell.h"
+#include "heroes/GridCellLock.h"
+#include "heroes/GridController.h"
+#include "heroes/GridLayout.h"
+#include "heroes/HeroSpecialAttackButton.h"
+#include "heroes/HeroSpecialAttackLister.h"
+#include "heroes/InputManager.h"
+#include "heroes/SummonHeroButton.h"
+#include "heroes/TouchSurface.h"
+#include "progression/CardCollectionManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
@@ -355,7 +371,7 @@ void BuildWaveLabel(Transform& safeArea) {
     rect.gameObject().AddComponent<WaveDisplayer>().waveNo = &text;
 }
 
-StartWaveButton& BuildStartButton(Transform& safeArea, PlaceholderTurret& turret) {
+StartWaveButton& BuildStartButton(Transform& safeArea, PlaceholderTurret* turret, BackpackManager* roster) {
     RectTransform& holder = UiRect("StartWaveButton", &safeArea, {1.0f, 0.0f}, {-40.0f, 230.0f}, {330.0f, 130.0f});
     RectTransform& buttonRect = StretchedRect("StartButton", &holder);
     Picture(buttonRect, "", START_GREEN, true);
@@ -366,10 +382,159 @@ StartWaveButton& BuildStartButton(Transform& safeArea, PlaceholderTurret& turret
     Label(StretchedRect("Label", &buttonRect), 46, engine::TextAnchor::MiddleCenter).SetText("Start wave");
 
     auto& start = holder.gameObject().AddComponent<StartWaveButton>();
-    // The turret stands in for a hero on the battle grid.
-    engine::Ref<PlaceholderTurret> fighter(&turret);
-    start.activeHeroCount = [fighter] { return fighter ? 1 : 0; };
+    // A wave starts once someone fights: the heroes on the battle grid, and the turret standing in
+    // for one.
+    engine::Ref<PlaceholderTurret> fighter(turret);
+    engine::Ref<BackpackManager> heroes(roster);
+    start.activeHeroCount = [fighter, heroes] {
+        return (fighter ? 1 : 0) + (heroes ? heroes->GetActiveHeroCount() : 0);
+    };
     return start;
+}
+
+// ---- hero board ----
+
+constexpr uint32_t Bit(int layer) { return 1u << layer; }
+constexpr uint32_t DROP_LAYERS = Bit(SANDBOX_BATTLE_GRID_LAYER) | Bit(SANDBOX_BACKPACK_LAYER) | Bit(SANDBOX_ERASER_LAYER);
+constexpr float CELL_SIZE = 2.0f;
+constexpr float ERASER_SIZE = 4.0f;  // the eraser's drop area is larger than a cell
+const glm::vec3 BATTLE_GRID_ORIGIN{-3.0f, 0.0f, 6.75f};
+const glm::vec3 BACKPACK_ORIGIN{-4.0f, 0.0f, -4.0f};
+const glm::vec3 ERASER_ORIGIN{6.5f, 0.0f, -5.0f};
+const glm::vec3 BOARD_CAMERA_POSITION{0.0f, 34.0f, -14.0f};
+const glm::vec3 BOARD_CAMERA_LOOK_AT{0.0f, 0.0f, 5.0f};
+
+// A cell: a flat box collider with its top at the cell's height, a slab, and a hidden lock.
+GameObject& BuildGridCell(Transform* parent, bool eraser) {
+    GameObject& cell = engine::CreateGameObject(eraser ? "EraserCell" : "Cell", parent);
+    const float side = eraser ? ERASER_SIZE : CELL_SIZE;
+    cell.AddComponent<engine::BoxCollider>(glm::vec3(side, 0.2f, side), glm::vec3(0.0f, -0.1f, 0.0f));
+    auto slab = std::make_shared<engine::Mesh>(eraser ? "Eraser slab" : "Cell slab");
+    slab->AddPart(PrimitiveShape::Box, {0.0f, 0.03f, 0.0f}, {side - 0.1f, 0.06f, side - 0.1f},
+                  eraser ? glm::vec4(0.75f, 0.25f, 0.22f, 1.0f) : glm::vec4(1.0f));
+    cell.AddComponent<engine::MeshFilter>(std::move(slab));
+    cell.AddComponent<engine::MeshRenderer>();
+    GridCell& gridCell = eraser ? cell.AddComponent<EraserGridCell>() : cell.AddComponent<GridCell>();
+    GameObject& lock = engine::CreateGameObject("Lock", &cell.transform());
+    lock.SetLayer(SANDBOX_LOCK_LAYER);
+    lock.AddComponent<engine::BoxCollider>(glm::vec3(1.6f, 0.1f, 1.6f), glm::vec3(0.0f, 0.05f, 0.0f));
+    gridCell.lockIcon = &lock.AddComponent<GridCellLock>();
+    lock.SetActive(false);
+    return cell;
+}
+
+const engine::Template& CellTemplate() {
+    static const engine::Template templ{"Cell", [](Transform* p) -> GameObject& { return BuildGridCell(p, false); }};
+    return templ;
+}
+const engine::Template& EraserCellTemplate() {
+    static const engine::Template templ{"EraserCell", [](Transform* p) -> GameObject& { return BuildGridCell(p, true); }};
+    return templ;
+}
+
+// One button of the special-attack bar: the hero's icon, the charge fill and a caption.
+const engine::Template& SpecialButtonTemplate() {
+    static const engine::Template templ{"SpecialAttackButton", [](Transform* parent) -> GameObject& {
+        GameObject& root = engine::CreateUiObject("SpecialAttackButton", parent);
+        engine::GetRectTransform(root)->SetSizeDelta({150.0f, 150.0f});
+        auto& icon = root.AddComponent<engine::Image>();
+        root.AddComponent<engine::Button>();
+        auto& button = root.AddComponent<HeroSpecialAttackButton>();
+        button.heroIcon = &icon;
+        RectTransform& fillRect = StretchedRect("Fill", &root.transform());
+        auto& fill = fillRect.gameObject().AddComponent<engine::Image>();
+        fill.SetType(engine::ImageType::Filled);
+        fill.SetColor({1.0f, 1.0f, 1.0f, 0.35f});
+        fill.SetRaycastTarget(false);
+        button.buttonFill = &fill;
+        button.specialAttackText = &Label(UiRect("Caption", &root.transform(), {0.5f, 1.0f}, {0.0f, 60.0f}, {300.0f, 60.0f}),
+                                          40, engine::TextAnchor::MiddleCenter);
+        return root;
+    }};
+    return templ;
+}
+
+template <class G>
+G& AddGrid(engine::Scene& scene, Transform& board, const char* name, int layer, glm::vec3 origin, glm::ivec2 size,
+           const engine::Template& cells, const std::vector<std::shared_ptr<engine::Material>>& materials) {
+    GameObject& object = scene.CreateObject(name, &board);
+    object.SetLayer(layer);
+    object.transform().SetPosition(origin);
+    G& grid = object.AddComponent<G>();
+    grid.gridSize = size;
+    grid.moveableLayer = DROP_LAYERS;
+    grid.gridCellTemplate = &cells;
+    grid.gridCellMaterials = materials;
+    return grid;
+}
+
+BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& content) {
+    engine::LayerMask::SetLayerName(SANDBOX_BATTLE_GRID_LAYER, "BattleGrid");
+    engine::LayerMask::SetLayerName(SANDBOX_BACKPACK_LAYER, "Backpack");
+    engine::LayerMask::SetLayerName(SANDBOX_ERASER_LAYER, "Eraser");
+    engine::LayerMask::SetLayerName(SANDBOX_LOCK_LAYER, "Lock");
+
+    GameObject& managers = scene.CreateObject("HeroManagers");
+    managers.AddComponent<InputManager>();
+    managers.AddComponent<DragManager>().draggableLayer = Bit(SANDBOX_HERO_LAYER) | Bit(SANDBOX_LOCK_LAYER);
+    managers.AddComponent<CardCollectionManager>();
+
+    const std::vector<std::shared_ptr<engine::Material>> materials{
+        std::make_shared<engine::Material>("Toon/Opaque", "Cell light"),
+        std::make_shared<engine::Material>("Toon/Opaque", "Cell dark")};
+    materials[1]->SetColor("_Color", glm::vec4(0.8f, 0.8f, 0.85f, 1.0f));
+    GameObject& board = scene.CreateObject("GridLayout");
+    board.AddComponent<GridLayout>();
+    auto& battleGrid = AddGrid<GridController>(scene, board.transform(), "BattleGrid", SANDBOX_BATTLE_GRID_LAYER,
+                                               BATTLE_GRID_ORIGIN, {4, 2}, CellTemplate(), materials);
+    battleGrid.attackableGrid = true;
+    auto& backpackGrid = AddGrid<GridController>(scene, board.transform(), "Backpack", SANDBOX_BACKPACK_LAYER,
+                                                 BACKPACK_ORIGIN, {4, 2}, CellTemplate(), materials);
+    auto& eraser = AddGrid<EraserGridController>(scene, board.transform(), "Eraser", SANDBOX_ERASER_LAYER,
+                                                 ERASER_ORIGIN, {1, 1}, EraserCellTemplate(), materials);
+    Transform& heroes = scene.CreateObject("Heroes").transform();
+
+    auto& roster = managers.AddComponent<BackpackManager>();
+    roster.heroDatabaseSO = &content.heroDatabase();
+    roster.summonHeroOnStart = true;
+    roster.gameplayGrid = &battleGrid;
+    roster.backpackGrid = &backpackGrid;
+    roster.eraserGrid = &eraser;
+    roster.heroHolder = &heroes;
+    return roster;
+}
+
+// The full-screen surface that hands touches on the board to the input manager; first in the
+// hud, so every button drawn over it takes its touches first.
+void BuildTouchSurface(Transform& hud) {
+    RectTransform& surface = StretchedRect("TouchSurface", &hud);
+    surface.gameObject().AddComponent<engine::Image>().SetColor(glm::vec4(0.0f));
+    surface.gameObject().AddComponent<TouchSurface>();
+}
+
+void BuildSummonButton(Transform& safeArea) {
+    RectTransform& holder = UiRect("SummonHeroButton", &safeArea, {0.0f, 0.0f}, {40.0f, 230.0f}, {330.0f, 130.0f});
+    RectTransform& buttonRect = StretchedRect("SummonButton", &holder);
+    Picture(buttonRect, "", {0.28f, 0.45f, 0.85f, 1.0f}, true);
+    buttonRect.gameObject().AddComponent<engine::Button>();
+    buttonRect.gameObject().AddComponent<ButtonInteraction>();
+    Label(UiRect("Label", &buttonRect, {0.5f, 1.0f}, {0.0f, -10.0f}, {330.0f, 60.0f}), 40,
+          engine::TextAnchor::MiddleCenter)
+        .SetText("Summon");
+    engine::Text& cost = Label(UiRect("Cost", &buttonRect, {0.5f, 0.0f}, {0.0f, 10.0f}, {330.0f, 56.0f}), 40,
+                               engine::TextAnchor::MiddleCenter);
+    holder.gameObject().AddComponent<SummonHeroButton>().costText = &cost;
+}
+
+void BuildSpecialAttackBar(Transform& safeArea) {
+    RectTransform& bar = UiRect("HeroSpecialAttackLister", &safeArea, {0.5f, 0.0f}, {0.0f, 40.0f}, {900.0f, 160.0f});
+    bar.gameObject().AddComponent<engine::CanvasGroup>();
+    auto& layout = bar.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    layout.SetSpacing(20.0f);
+    layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    auto& lister = bar.gameObject().AddComponent<HeroSpecialAttackLister>();
+    lister.specialAttackHolder = &bar;
+    lister.specialAttackButtonTemplate = &SpecialButtonTemplate();
 }
 
 void BuildFeedback(Transform& hud, const ContentDatabase& content, PoolingManager& pools) {
@@ -415,7 +580,15 @@ void BuildBattleSandbox(engine::Scene& scene, const ContentDatabase& content, co
     }
     const BattleSettings& battle = content.battle();
 
-    BuildCamera(scene, battle);
+    const bool heroBoard = options.heroBoard && !content.heroes().empty();
+    if (options.heroBoard && !heroBoard) engine::Log::Error("BattleSandbox | The content has no heroes; the turret fights");
+    BattleSettings view = battle;
+    if (heroBoard) {
+        // Pulled back so the backpack and the eraser below the castle are in sight.
+        view.camera.position = BOARD_CAMERA_POSITION;
+        view.camera.lookAt = BOARD_CAMERA_LOOK_AT;
+    }
+    BuildCamera(scene, view);
     BuildAmbiance(scene, battle.ambiance);
     BuildManagers(scene, content, level ? level->spawner : nullptr);
     auto& pools = scene.CreateObject("PoolingManager").AddComponent<PoolingManager>();
@@ -424,16 +597,22 @@ void BuildBattleSandbox(engine::Scene& scene, const ContentDatabase& content, co
     BuildBoard(scene, battle, level ? level->environmentVariant : 0);
     BuildPath(scene, battle.path);
     BuildCastle(scene, battle);
-    PlaceholderTurret& turret = BuildTurret(scene, battle.turret);
+    PlaceholderTurret* turret = !heroBoard || options.placeholderTurret ? &BuildTurret(scene, battle.turret) : nullptr;
+    BackpackManager* roster = heroBoard ? &BuildHeroBoard(scene, content) : nullptr;
 
     GameObject& hud = engine::CreateUiObject(scene, "Hud");
     hud.AddComponent<engine::Canvas>();
+    if (heroBoard) BuildTouchSurface(hud.transform());
     RectTransform& safeArea = StretchedRect("SafeArea", &hud.transform());
     safeArea.gameObject().AddComponent<NotchSafeArea>();
     BuildCurrencies(safeArea, content);
     BuildHearts(safeArea, battle.castle);
     BuildWaveLabel(safeArea);
-    StartWaveButton& start = BuildStartButton(safeArea, turret);
+    StartWaveButton& start = BuildStartButton(safeArea, turret, roster);
+    if (heroBoard) {
+        BuildSummonButton(safeArea);
+        BuildSpecialAttackBar(safeArea);
+    }
     BuildFeedback(hud.transform(), content, pools);
     BuildToast(scene);
 

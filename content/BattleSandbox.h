@@ -1,5 +1,5 @@
-// The battle sandbox scene: one level of the content played on the real battle code, with a
-// placeholder turret in place of heroes.
+// The battle sandbox scene: one level of the content played on the real battle code, fought
+// either by the content's heroes on the merge board or by a placeholder turret.
 #pragma once
 
 #include "engine/Scene.h"
@@ -18,7 +18,19 @@ struct SandboxOptions {
     // with a full castle. Off: they are kept and the run continues where that one stopped. With a
     // marker the game's own rules apply: the current level is played, resumed where it was left.
     bool freshStart = true;
+    // The hero board: battle grid, backpack and eraser, the roster offering heroes at the start,
+    // the summon button and the special-attack bar. Off: the placeholder turret fights alone.
+    bool heroBoard = false;
+    // The turret also fights beside the heroes (it always does without the hero board).
+    bool placeholderTurret = false;
 };
+
+// Physics layers of the hero board.
+inline constexpr int SANDBOX_HERO_LAYER = 2;  // "Ignore Raycast": a dragging ray passes through heroes
+inline constexpr int SANDBOX_BATTLE_GRID_LAYER = 12;
+inline constexpr int SANDBOX_BACKPACK_LAYER = 13;
+inline constexpr int SANDBOX_ERASER_LAYER = 14;
+inline constexpr int SANDBOX_LOCK_LAYER = 15;
 
 // Builds the objects of the scene named "battle-sandbox". `content` must be loaded without errors
 // and outlive the scene: the scene refers to its records.

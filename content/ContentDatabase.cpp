@@ -31,6 +31,23 @@ struct Named {
 
 constexpr Named<EnemyType> ENEMY_TYPES[] = {
     {"Base", EnemyType::Base}, {"Elite", EnemyType::Elite}, {"Boss", EnemyType::Boss}};
+constexpr Named<TargetingType> TARGETING[] = {
+    {"Foremost", TargetingType::Foremost}, {"HighestHp", TargetingType::HighestHp}, {"Random", TargetingType::Random}};
+constexpr Named<SpecialAttackKind> SPECIAL_KINDS[] = {{"AreaDamageSpawn", SpecialAttackKind::AreaDamageSpawn},
+                                                      {"AreaDamage", SpecialAttackKind::AreaDamage},
+                                                      {"Druid", SpecialAttackKind::Druid},
+                                                      {"FireMage", SpecialAttackKind::FireMage},
+                                                      {"FrostMage", SpecialAttackKind::FrostMage},
+                                                      {"LightningMage", SpecialAttackKind::LightningMage},
+                                                      {"ProjectileSpawn", SpecialAttackKind::ProjectileSpawn},
+                                                      {"ShooterSling", SpecialAttackKind::ShooterSling},
+                                                      {"TargetChaserSpawn", SpecialAttackKind::TargetChaserSpawn}};
+constexpr Named<ProjectileKind> PROJECTILES[] = {{"HomingBullet", ProjectileKind::HomingBullet},
+                                                 {"LobbedMissile", ProjectileKind::LobbedMissile},
+                                                 {"Chaser", ProjectileKind::Chaser}};
+constexpr int MAX_FOOTPRINT = 2;
+constexpr int MAX_SPECIAL_COUNT = 20;
+
 constexpr Named<engine::PrimitiveShape> SHAPES[] = {{"Box", engine::PrimitiveShape::Box},
                                                     {"Sphere", engine::PrimitiveShape::Sphere},
                                                     {"Cylinder", engine::PrimitiveShape::Cylinder},
@@ -100,7 +117,7 @@ std::optional<ResourceType> CurrencyFromName(std::string_view name) {
 
 }  // namespace
 
-// One pass over the files in dependency order: currencies, enemies, battle board, levels. A
+// One pass over the files in dependency order: currencies, enemies, battle board, levels, heroes. A
 // reference into a file that could not be read at all is not reported again (the file's own
 // error says it all).
 class ContentDatabase::Loader {
@@ -113,6 +130,7 @@ public:
         ReadEnemies();
         ReadBattle();
         ReadLevels();
+        ReadHeroes();
         MakeSharedPools();
     }
 
@@ -165,6 +183,114 @@ private:
         if (!list.empty())
             for (ResourceType type : ALL_CURRENCIES)
                 if (!db.FindCurrency(type)) r.Error("currencies", "no entry for " + ResourceTypeName(type));
+    }
+
+    void ReadHeroes() {
+        ContentReader r(HEROES_FILE, errors);
+        if (!Open(r)) return;
+        CheckFields(r, r.root(), "", {"heroes"});
+        const JsonValue& list = r.Array(r.root(), "", "heroes", true, 1);
+        ForEachObject(r, list, "heroes", [&](const JsonValue& entry, const std::string& at) { ReadHero(r, entry, at); });
+    }
+
+    // [columns, rows], each 1 or 2.
+    glm::ivec2 ReadFootprint(ContentReader& r, const JsonValue& entry, const std::string& at) {
+        const std::string path = ContentReader::Join(at, "footprint");
+        const JsonValue& size = r.Array(entry, at, "footprint", true, 2);
+        if (size.empty()) return {1, 1};
+        glm::ivec2 out{1, 1};
+        if (size.size() != 2) r.Error(path, "must hold exactly [columns, rows]");
+        for (size_t i = 0; i < 2 && i < size.size(); ++i) {
+            const JsonValue& v = size[i];
+            if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > MAX_FOOTPRINT) {
+                r.Error(ContentReader::Index(path, i), "must be a whole number from 1 to " + std::to_string(MAX_FOOTPRINT));
+                continue;
+            }
+            out[static_cast<int>(i)] = static_cast<int>(v.get<int64_t>());
+        }
+        return out;
+    }
+
+    void ReadHero(ContentReader& r, const JsonValue& entry, const std::string& at) {
+        CheckFields(r, entry, at,
+                    {"name", "targeting", "baseDamage", "fireRate", "bulletSpeed", "bonuses", "special", "projectile",
+                     "footprint", "look", "card", "bulletPoolSize"});
+        auto kind = std::make_unique<HeroKind>();
+        HeroKind& k = *kind;
+        HeroStatSO& stat = k.stat;
+        k.name = r.String(entry, at, "name", std::nullopt);
+        stat.targetingType = ReadChoice(r, entry, at, "targeting", TARGETING, "targeting rule").value_or(TargetingType::Foremost);
+        stat.baseDamage = r.Float(entry, at, "baseDamage", std::nullopt, POSITIVE);
+        stat.fireRate = r.Float(entry, at, "fireRate", std::nullopt, POSITIVE, 50.0f);
+        stat.bulletSpeed = r.Float(entry, at, "bulletSpeed", std::nullopt, POSITIVE, 200.0f);
+        k.bulletPoolSize = r.Int(entry, at, "bulletPoolSize", 8, 1, MAX_POOL_SIZE);
+        if (const JsonValue* b = Section(r, entry, at, "bonuses")) {
+            const std::string p = ContentReader::Join(at, "bonuses");
+            CheckFields(r, *b, p,
+                        {"levelDamageMultiplier", "sizeDamageBonus", "mergeLevelDamageBonus", "mergeLevelFireRateBonus",
+                         "specialAttackDamageRate", "specialAttackCooldown", "sizeSpecialCooldownReduction"});
+            stat.levelDamageMultiplier = r.Float(*b, p, "levelDamageMultiplier", std::nullopt, 1.0f, 10.0f);
+            stat.sizeDamageBonus = r.Float(*b, p, "sizeDamageBonus", std::nullopt, 0.0f, 10.0f);
+            stat.mergeLevelDamageBonus = r.Float(*b, p, "mergeLevelDamageBonus", std::nullopt, 0.0f, 10.0f);
+            stat.mergeLevelFireRateBonus = r.Float(*b, p, "mergeLevelFireRateBonus", std::nullopt, 0.0f, 10.0f);
+            stat.specialAttackDamageRate = r.Float(*b, p, "specialAttackDamageRate", std::nullopt, 0.0f, 100.0f);
+            stat.specialAttackCooldown = r.Float(*b, p, "specialAttackCooldown", std::nullopt, POSITIVE, 600.0f);
+            // Below 1 per cell so that even a 2 x 2 hero keeps some cooldown.
+            stat.sizeSpecialCooldownReduction = r.Float(*b, p, "sizeSpecialCooldownReduction", std::nullopt, 0.0f, 0.3f);
+        }
+        if (const JsonValue* sp = Section(r, entry, at, "special")) {
+            const std::string p = ContentReader::Join(at, "special");
+            CheckFields(r, *sp, p, {"kind", "radius", "duration", "count"});
+            k.special = ReadChoice(r, *sp, p, "kind", SPECIAL_KINDS, "special attack kind").value_or(k.special);
+            k.tuning.radius = r.Float(*sp, p, "radius", k.tuning.radius, 0.1f, 20.0f);
+            k.tuning.duration = r.Float(*sp, p, "duration", k.tuning.duration, 0.1f, 30.0f);
+            k.tuning.count = r.Int(*sp, p, "count", k.tuning.count, k.special == SpecialAttackKind::ProjectileSpawn ? 0 : 1,
+                                   MAX_SPECIAL_COUNT);
+        }
+        const std::optional<ProjectileKind> projectile = ReadChoice(r, entry, at, "projectile", PROJECTILES, "projectile");
+        k.projectile = ProjectileOf(k.special);
+        if (projectile && *projectile != k.projectile)
+            r.Error(ContentReader::Join(at, "projectile"),
+                    "does not match the special attack (it fires " + std::string(PROJECTILES[static_cast<int>(k.projectile)].name) + ")");
+        stat.heroGridSize = ReadFootprint(r, entry, at);
+        if (const JsonValue* look = Section(r, entry, at, "look")) {
+            const std::string p = ContentReader::Join(at, "look");
+            CheckFields(r, *look, p, {"shape", "color", "symbol"});
+            k.look.shape = ReadChoice(r, *look, p, "shape", SHAPES, "shape").value_or(k.look.shape);
+            k.look.color = r.Color(*look, p, "color", std::nullopt);
+            k.look.symbol = r.String(*look, p, "symbol", std::nullopt);
+        }
+        if (const JsonValue* card = Section(r, entry, at, "card")) {
+            const std::string p = ContentReader::Join(at, "card");
+            CheckFields(r, *card, p, {"unlocked", "icon", "specialIcon", "description", "totalCardAmount"});
+            k.card.unlockState = r.Bool(*card, p, "unlocked", std::nullopt);
+            k.card.heroIcon = r.String(*card, p, "icon", std::nullopt);
+            k.card.specialAttackIcon = r.String(*card, p, "specialIcon", std::nullopt);
+            k.card.abilityDescription = r.String(*card, p, "description", std::string());
+            const std::string listAt = ContentReader::Join(p, "totalCardAmount");
+            const JsonValue& amounts = r.Array(*card, p, "totalCardAmount", true, 1);
+            for (size_t i = 0; i < amounts.size(); ++i) {
+                const JsonValue& v = amounts[i];
+                if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 1000000) {
+                    r.Error(ContentReader::Index(listAt, i), "must be a whole number from 1 to 1000000");
+                    continue;
+                }
+                k.card.totalCardAmount.push_back(static_cast<int>(v.get<int64_t>()));
+            }
+        }
+
+        if (k.name.empty()) return;
+        if (db.FindHero(k.name)) {
+            r.Error(ContentReader::Join(at, "name"), "\"" + k.name + "\" is used by an earlier hero");
+            return;
+        }
+        for (const auto& other : db.heroes_)
+            if (other->look.symbol == k.look.symbol && !k.look.symbol.empty())
+                r.Error(ContentReader::Join(ContentReader::Join(at, "look"), "symbol"),
+                        "\"" + k.look.symbol + "\" already marks " + other->name);
+        BuildHeroTemplates(k);
+        db.heroDatabase_.heroList.push_back(&k.stat);
+        db.heroes_.push_back(std::move(kind));
     }
 
     // Made whatever the files said, so that a scene can still be built from defaults. Enemy
@@ -486,6 +612,12 @@ const SpawnerSO* ContentDatabase::FindSpawner(std::string_view name) const {
 const LevelInfo* ContentDatabase::FindLevel(std::string_view name) const {
     for (const LevelInfo& level : levels_)
         if (level.name == name) return &level;
+    return nullptr;
+}
+
+const HeroKind* ContentDatabase::FindHero(std::string_view name) const {
+    for (const auto& kind : heroes_)
+        if (kind->name == name) return kind.get();
     return nullptr;
 }
 

@@ -1,5 +1,5 @@
 // The game's content records, loaded once from the data files and validated: enemy kinds with
-// their templates and pools, wave sets, levels and their rewards, currencies and the battle's
+// their templates and pools, hero types with their cards and templates, wave sets, levels and their rewards, currencies and the battle's
 // board settings. Records are referenced by pointer and identified by name.
 #pragma once
 
@@ -15,8 +15,10 @@
 #include "battle/LevelInfo.h"
 #include "battle/SpawnerSO.h"
 #include "content/BattleSettings.h"
+#include "content/HeroTemplates.h"
 #include "engine/Template.h"
 #include "foundation/PoolRecipe.h"
+#include "progression/HeroDatabaseSO.h"
 #include "progression/ResourceItemSO.h"
 #include "progression/ResourceType.h"
 
@@ -64,6 +66,7 @@ public:
     static constexpr const char* ENEMIES_FILE = "enemies.json";
     static constexpr const char* BATTLE_FILE = "battle.json";
     static constexpr const char* LEVELS_FILE = "levels.json";
+    static constexpr const char* HEROES_FILE = "heroes.json";
 
     ContentDatabase();
     ~ContentDatabase();
@@ -87,12 +90,16 @@ public:
     const std::vector<CurrencySettings>& currencies() const { return currencies_; }
     const BattleSettings& battle() const { return battle_; }
     const DeathEffectSettings& deathEffect() const { return deathEffect_; }
+    // Hero types in roster order, and the roster's list of them.
+    const std::vector<std::unique_ptr<HeroKind>>& heroes() const { return heroes_; }
+    const HeroDatabaseSO& heroDatabase() const { return heroDatabase_; }
 
     // Null when no record has that name.
     const EnemyKind* FindEnemy(std::string_view name) const;
     const SpawnerSO* FindSpawner(std::string_view name) const;
     const LevelInfo* FindLevel(std::string_view name) const;
     const CurrencySettings* FindCurrency(ResourceType type) const;
+    const HeroKind* FindHero(std::string_view name) const;
 
     // Pools shared by every battle scene: each enemy's death effect and the floating damage numbers
     // (a rectangle under a full-screen canvas must be their pool's parent).
@@ -110,6 +117,8 @@ private:
     std::vector<std::unique_ptr<ResourceItemSO>> resourceItems_;
     BattleSettings battle_;
     DeathEffectSettings deathEffect_;
+    std::vector<std::unique_ptr<HeroKind>> heroes_;
+    HeroDatabaseSO heroDatabase_;
 
     engine::Template deathFXTemplate_;
     PoolRecipe deathFXRecipe_;

@@ -85,6 +85,7 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
     const auto levels = ContentDatabase::LEVELS_FILE;
     const auto enemies = ContentDatabase::ENEMIES_FILE;
     const auto currencies = ContentDatabase::CURRENCIES_FILE;
+    const auto heroes = ContentDatabase::HEROES_FILE;
     const struct {
         const char* what;
         const char* file;
@@ -132,6 +133,19 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
          "enemies.json: enemies[4].name: \"Runner\" is used by an earlier enemy"},
         {"a currency left out", currencies, [](JsonValue& j) { j["currencies"].erase(2); }, nullptr,
          "currencies.json: currencies: no entry for Energy"},
+        {"unknown targeting rule", heroes, [](JsonValue& j) { j["heroes"][0]["targeting"] = "Nearest"; }, nullptr,
+         "heroes.json: heroes[0].targeting: unknown targeting rule \"Nearest\" (expected Foremost, HighestHp or Random)"},
+        {"a footprint of three cells across", heroes, [](JsonValue& j) { j["heroes"][1]["footprint"][0] = 3; }, nullptr,
+         "heroes.json: heroes[1].footprint[0]: must be a whole number from 1 to 2"},
+        {"a projectile the special attack does not fire", heroes,
+         [](JsonValue& j) { j["heroes"][2]["projectile"] = "Chaser"; }, nullptr,
+         "heroes.json: heroes[2].projectile: does not match the special attack (it fires LobbedMissile)"},
+        {"a card without fragment requirements", heroes,
+         [](JsonValue& j) { j["heroes"][0]["card"]["totalCardAmount"] = JsonValue::array(); }, nullptr,
+         "heroes.json: heroes[0].card.totalCardAmount: needs at least 1 entries (got 0)"},
+        {"two heroes sharing a symbol", heroes,
+         [](JsonValue& j) { j["heroes"][1]["look"]["symbol"] = j["heroes"][0]["look"]["symbol"]; }, nullptr,
+         "heroes.json: heroes[1].look.symbol: \"symbol_arrow\" already marks Archer"},
         {"missing file", battle, {}, nullptr, "battle.json: cannot read: file not found"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,232 @@
+// Templates of the hero types.
+#include "content/HeroTemplates.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/BoxCollider.h"
+#include "engine/GameObject.h"
+#include "engine/SphereCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "foundation/StandardPoolable.h"
+#include "heroes/AreaDamageDealer.h"
+#include "heroes/AreaDamageSpawnSpecialAttack.h"
+#include "heroes/AreaDamageSpecialAttack.h"
+#include "heroes/DraggableObject.h"
+#include "heroes/DruidSpecialAttack.h"
+#include "heroes/FireMageSpecialAttack.h"
+#include "heroes/FreezeStatusGiver.h"
+#include "heroes/FrostMageSpecialAttack.h"
+#include "heroes/HeroAttackController.h"
+#include "heroes/HeroBullet.h"
+#include "heroes/HeroMergeController.h"
+#include "heroes/HeroMissile.h"
+#include "heroes/HeroOrientationController.h"
+#include "heroes/LightningMageSpecialAttack.h"
+#include "heroes/LightningZap.h"
+#include "heroes/MergeLevelIndicator.h"
+#include "heroes/ProjectileSpawnSpecialAttack.h"
+#include "heroes/ShooterSlingSpecialAttack.h"
+#include "heroes/TargetChaserBullet.h"
+#include "heroes/TargetChaserBulletSpawnSpecialAttack.h"
+
+namespace game {
+
+namespace {
+
+constexpr float CELL = 2.0f;  // world size of a grid cell
+constexpr int EFFECT_POOL = 6;
+
+engine::ParticleEffect& AddQuietEffect(engine::GameObject& object, float seconds) {
+    auto& effect = object.AddComponent<engine::ParticleEffect>();
+    effect.main.playOnAwake = false;
+    effect.main.loop = false;
+    effect.main.duration = seconds;
+    return effect;
+}
+
+engine::GameObject& AddBody(engine::Transform* parent, engine::PrimitiveShape shape, glm::vec4 color, glm::vec3 scale) {
+    engine::GameObject& body = engine::CreateGameObject("Body", parent);
+    auto mesh = std::make_shared<engine::Mesh>(parent->gameObject().name() + " body");
+    mesh->AddPart(shape, glm::vec3(0.0f), scale, color);
+    body.AddComponent<engine::MeshFilter>(std::move(mesh));
+    body.AddComponent<engine::MeshRenderer>();
+    return body;
+}
+
+engine::GameObject& BuildHero(engine::Transform* parent, const HeroKind& kind) {
+    const glm::ivec2 size = kind.stat.heroGridSize;
+    engine::GameObject& hero = engine::CreateGameObject(kind.name, parent);
+    hero.SetLayer(2);  // "Ignore Raycast": the ray carrying a dragged hero passes through it
+    hero.AddComponent<engine::BoxCollider>(glm::vec3(CELL * size.x - 0.4f, 2.0f, CELL * size.y - 0.4f));
+    engine::GameObject& model = engine::CreateGameObject("Model", &hero.transform());
+    model.transform().SetLocalPosition({0, 0.5f, 0});
+    const float girth = 0.7f + 0.3f * static_cast<float>(std::min(size.x, size.y) - 1);
+    AddBody(&model.transform(), kind.look.shape, kind.look.color, glm::vec3(girth, 1.0f, girth));
+    engine::GameObject& symbol = engine::CreateGameObject("Symbol", &model.transform());
+    symbol.transform().SetLocalPosition({0, 1.4f, 0});
+    auto& symbolSprite = symbol.AddComponent<engine::SpriteRenderer>();
+    symbolSprite.sprite = kind.look.symbol;
+
+    engine::GameObject& indicator = engine::CreateGameObject("Indicator", &hero.transform());
+    indicator.transform().SetLocalPosition({0, DraggableObject::INDICATOR_HEIGHT, 0});
+    auto& draggable = hero.AddComponent<DraggableObject>();
+    draggable.gridSize = size;
+    draggable.mesh = &model.transform();
+    draggable.gridIndicator = &indicator.transform();
+    hero.AddComponent<HeroMergeController>();
+    hero.AddComponent<HeroOrientationController>().mesh = &model.transform();
+    hero.AddComponent<HeroAttackController>().statSO = &kind.stat;
+
+    engine::GameObject& stars = engine::CreateGameObject("MergeStars", &hero.transform());
+    stars.transform().SetLocalPosition({0, 2.2f, 0});
+    for (int i = 0; i < HeroMergeController::MAX_MERGE_LEVEL; ++i) {
+        engine::GameObject& star = engine::CreateGameObject("Star" + std::to_string(i), &stars.transform());
+        star.transform().SetLocalPosition({0.5f * (static_cast<float>(i) - 1.0f), 0, 0});
+        star.AddComponent<engine::SpriteRenderer>().sprite = "star";
+    }
+    stars.AddComponent<MergeLevelIndicator>();
+    return hero;
+}
+
+engine::GameObject& BuildBullet(engine::Transform* parent, const HeroKind& kind) {
+    engine::GameObject& root = engine::CreateGameObject(kind.name + "Bullet", parent);
+    root.AddComponent<engine::SphereCollider>(0.3f).SetIsTrigger(true);
+    auto& bullet = root.AddComponent<HeroBullet>();
+    bullet.mesh = &AddBody(&root.transform(), engine::PrimitiveShape::Sphere, kind.look.color, glm::vec3(0.3f)).transform();
+    return root;
+}
+
+engine::GameObject& BuildEffect(engine::Transform* parent, const HeroKind& kind) {
+    engine::GameObject& root = engine::CreateGameObject(kind.name + "Effect", parent);
+    const SpecialAttackTuning& t = kind.tuning;
+    switch (kind.special) {
+        case SpecialAttackKind::AreaDamageSpawn: {
+            auto& area = root.AddComponent<AreaDamageDealer>();
+            area.damageCount = t.count;
+            area.damageRadius = t.radius;
+            break;
+        }
+        case SpecialAttackKind::AreaDamage: {
+            // A flash on each enemy hit: plays when taken from the pool, goes back when done.
+            auto& poolable = root.AddComponent<StandardPoolable>();
+            auto& flash = AddQuietEffect(root, 0.5f);
+            flash.main.startLifetime = {0.2f, 0.4f};
+            flash.main.startSpeed = {1.0f, 3.0f};
+            flash.main.startColor = kind.look.color;
+            flash.emission.bursts = {{0.0f, 12}};
+            poolable.PoolLeaveEvent.Subscribe([&flash](StandardPoolable*) { flash.Play(); }, &root);
+            flash.stoppedEvent.Subscribe([&poolable](engine::ParticleEffect&) { poolable.Dispose(); }, &root);
+            break;
+        }
+        case SpecialAttackKind::Druid:
+        case SpecialAttackKind::FrostMage:
+            root.AddComponent<FreezeStatusGiver>();
+            break;
+        case SpecialAttackKind::FireMage:
+        case SpecialAttackKind::ShooterSling: {
+            auto& missile = root.AddComponent<HeroMissile>();
+            missile.damageRadius = t.radius;
+            missile.targetReachDuration = t.duration;
+            missile.jumpAmount = kind.special == SpecialAttackKind::ShooterSling ? 2.0f : 0.0f;
+            missile.mesh = &AddBody(&root.transform(), engine::PrimitiveShape::Sphere, kind.look.color, glm::vec3(0.5f))
+                                .transform();
+            break;
+        }
+        case SpecialAttackKind::LightningMage:
+            root.AddComponent<LightningZap>();
+            for (int i = 0; i < t.count; ++i)
+                AddQuietEffect(engine::CreateGameObject("Link" + std::to_string(i), &root.transform()), 0.3f);
+            break;
+        case SpecialAttackKind::ProjectileSpawn:
+            return root;  // fires the hero's own bullets
+        case SpecialAttackKind::TargetChaserSpawn: {
+            auto& chaser = root.AddComponent<TargetChaserBullet>();
+            chaser.bulletFX = &AddQuietEffect(root, 0.5f);
+            break;
+        }
+    }
+    return root;
+}
+
+engine::GameObject& BuildSpecial(engine::Transform* parent, const HeroKind& kind) {
+    engine::GameObject& root = engine::CreateGameObject(kind.name + "Special", parent);
+    const PoolRecipe* effect = &kind.effectRecipe;
+    switch (kind.special) {
+        case SpecialAttackKind::AreaDamageSpawn:
+            root.AddComponent<AreaDamageSpawnSpecialAttack>().areaDamageDealer = effect;
+            break;
+        case SpecialAttackKind::AreaDamage:
+            root.AddComponent<AreaDamageSpecialAttack>().damageFX = effect;
+            break;
+        case SpecialAttackKind::Druid: {
+            auto& druid = root.AddComponent<DruidSpecialAttack>();
+            druid.tangleDuration = kind.tuning.duration;
+            druid.tangleRecipe = effect;
+            break;
+        }
+        case SpecialAttackKind::FireMage: {
+            auto& fire = root.AddComponent<FireMageSpecialAttack>();
+            fire.meteorRecipe = effect;
+            fire.fireFX = &AddQuietEffect(engine::CreateGameObject("FireFX", &root.transform()), 0.5f);
+            break;
+        }
+        case SpecialAttackKind::FrostMage: {
+            auto& frost = root.AddComponent<FrostMageSpecialAttack>();
+            frost.freezeDuration = kind.tuning.duration;
+            frost.iceRecipe = effect;
+            break;
+        }
+        case SpecialAttackKind::LightningMage:
+            root.AddComponent<LightningMageSpecialAttack>().zapRecipe = effect;
+            break;
+        case SpecialAttackKind::ProjectileSpawn: {
+            auto& spawn = root.AddComponent<ProjectileSpawnSpecialAttack>();
+            spawn.projectileBounce = kind.tuning.count;
+            spawn.projectileSpeed = kind.stat.bulletSpeed;
+            spawn.projectileRecipe = &kind.stat.bulletRecipe;
+            break;
+        }
+        case SpecialAttackKind::ShooterSling:
+            root.AddComponent<ShooterSlingSpecialAttack>().slingRecipe = effect;
+            break;
+        case SpecialAttackKind::TargetChaserSpawn:
+            root.AddComponent<TargetChaserBulletSpawnSpecialAttack>().chaserBullet = effect;
+            break;
+    }
+    return root;
+}
+
+}  // namespace
+
+ProjectileKind ProjectileOf(SpecialAttackKind kind) {
+    switch (kind) {
+        case SpecialAttackKind::FireMage:
+        case SpecialAttackKind::ShooterSling: return ProjectileKind::LobbedMissile;
+        case SpecialAttackKind::TargetChaserSpawn: return ProjectileKind::Chaser;
+        default: return ProjectileKind::HomingBullet;
+    }
+}
+
+void BuildHeroTemplates(HeroKind& kind) {
+    const HeroKind* k = &kind;
+    kind.heroTemplate = {kind.name, [k](engine::Transform* p) -> engine::GameObject& { return BuildHero(p, *k); }};
+    kind.bulletTemplate = {kind.name + "Bullet", [k](engine::Transform* p) -> engine::GameObject& { return BuildBullet(p, *k); }};
+    kind.specialTemplate = {kind.name + "Special", [k](engine::Transform* p) -> engine::GameObject& { return BuildSpecial(p, *k); }};
+    kind.effectTemplate = {kind.name + "Effect", [k](engine::Transform* p) -> engine::GameObject& { return BuildEffect(p, *k); }};
+    kind.stat.name = kind.name;
+    kind.stat.bulletColor = kind.look.color;
+    kind.stat.heroTemplate = &kind.heroTemplate;
+    kind.stat.specialAttackTemplate = &kind.specialTemplate;
+    kind.stat.bulletRecipe = PoolRecipe{kind.name + "Bullet", kind.bulletPoolSize, &kind.bulletTemplate};
+    kind.effectRecipe = PoolRecipe{kind.name + "Effect", EFFECT_POOL, &kind.effectTemplate};
+    kind.stat.heroCardSO = &kind.card;
+    kind.card.heroName = kind.name;
+    kind.card.statSO = &kind.stat;
+    kind.stat.UpdatePreviews();
+}
+
+}  // namespace game

@@ -173,6 +173,12 @@ int Run(const Options& options) {
             sdl.frames = offscreen ? (options.frames > 0 ? options.frames : 60) : options.frames;
             sdl.dev = options.dev;
             sdl.audio = windowed;
+            // The drawer reads the scene's ambiance under the names the game's ambiance sets.
+            sdl.ambiance = {"_quillAmbiance_skyColor",      "_quillAmbiance_horizonColor",
+                            "_quillAmbiance_groundColor",   "_quillAmbiance_shadowColor",
+                            "_quillAmbiance_fogColor",      "_quillAmbiance_linearFogStart",
+                            "_quillAmbiance_linearFogDepth", "_quillAmbiance_linearFogBlend",
+                            "_LightDirection",              true};
             engine::SdlBackend backend;
             std::string error;
             if (!backend.Init(sdl, &error)) {

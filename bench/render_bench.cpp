@@ -2,10 +2,13 @@
 // outlined models walking a path, 100 sprites, 300 particles, 150 interface images and 30 texts.
 // The target is 10 ms per frame on one core without a GPU; allocs_per_frame should stay 0.
 //
-//   render_bench [--png=PATH] [benchmark flags]   (--png writes one frame of the scene and exits)
+//   render_bench [--png=PATH [--scale=N]] [benchmark flags]
+//   (--png writes one frame of the scene, N times the base size, and exits)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -37,7 +40,7 @@ using namespace engine;
 
 constexpr double FRAME = 1.0 / 60.0;
 constexpr int GROUND_LAYER = 8;
-constexpr float CAMERA_PITCH = 52.0f;
+constexpr float CAMERA_PITCH = 56.0f;
 
 struct Walker {
     Transform* transform;
@@ -73,25 +76,30 @@ GameObject& Model(Scene& s, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material
 }
 
 // The path enemies walk: a wide S from the far end of the board down to the castle.
-glm::vec3 PathPoint(float t) {
-    return {3.2f * std::sin(t * 6.2831853f * 1.25f), 0.0f, 11.0f - 19.0f * t};
+glm::vec3 PathPoint(float t) { return {2.4f * std::sin(t * 6.2831853f * 1.25f), 0.0f, 12.0f - 19.5f * t}; }
+
+// Two hero grids beside the path, three columns of ten cells each.
+constexpr int HERO_ROWS = 10, HERO_COLUMNS = 3;
+glm::vec3 HeroCell(int side, int row, int column) {
+    return {static_cast<float>(side) * (4.6f + 1.3f * static_cast<float>(column)), 0.1f,
+            -5.0f + 1.3f * static_cast<float>(row)};
 }
 
 void BuildGround(Scene& s) {
     const auto box = Mesh::Primitive(PrimitiveShape::Box);
-    Model(s, box, Toon({0.47f, 0.7f, 0.36f}, false), {0, -0.5f, 1.5f}, {16, 1, 30}, GROUND_LAYER);
+    Model(s, box, Toon({0.47f, 0.7f, 0.36f}, false), {0, -0.5f, 2.0f}, {18, 1, 34}, GROUND_LAYER);
     // Path stones and hero grid tiles.
     const auto sand = Toon({0.93f, 0.82f, 0.58f}, false);
     for (int i = 0; i <= 36; ++i) {
         const glm::vec3 p = PathPoint(static_cast<float>(i) / 36.0f);
         Model(s, box, sand, {p.x, 0.02f, p.z}, {1.9f, 0.08f, 0.7f}, GROUND_LAYER);
     }
-    const auto tileA = Toon({0.55f, 0.78f, 0.44f}, false), tileB = Toon({0.5f, 0.74f, 0.4f}, false);
+    const auto tileA = Toon({0.58f, 0.8f, 0.46f}, false), tileB = Toon({0.52f, 0.75f, 0.41f}, false);
     for (int side = -1; side <= 1; side += 2)
-        for (int r = 0; r < 5; ++r)
-            for (int c = 0; c < 2; ++c)
-                Model(s, box, ((r + c) & 1) ? tileA : tileB, {side * (5.2f + 1.9f * static_cast<float>(c)), 0.03f, -1.0f + 1.9f * static_cast<float>(r)},
-                      {1.8f, 0.1f, 1.8f}, GROUND_LAYER);
+        for (int r = 0; r < HERO_ROWS; ++r)
+            for (int c = 0; c < HERO_COLUMNS; ++c)
+                Model(s, box, ((r + c) & 1) ? tileA : tileB, HeroCell(side, r, c) - glm::vec3(0, 0.07f, 0),
+                      {1.25f, 0.1f, 1.25f}, GROUND_LAYER);
     // The castle at the near end.
     auto castle = std::make_shared<Mesh>("Castle");
     castle->AddPart(PrimitiveShape::Box, {0, 1.0f, 0}, {5.0f, 2.0f, 1.6f}, {0.78f, 0.76f, 0.82f, 1});
@@ -100,14 +108,15 @@ void BuildGround(Scene& s) {
         castle->AddPart(PrimitiveShape::Capsule, {2.6f * i, 3.6f, 0}, {1.7f, 0.6f, 1.7f}, {0.86f, 0.3f, 0.3f, 1});
     }
     castle->AddPart(PrimitiveShape::Box, {0, 1.0f, -0.85f}, {1.2f, 1.6f, 0.2f}, {0.45f, 0.3f, 0.22f, 1});
-    Model(s, castle, Toon({1, 1, 1}, true), {0, 0, -9.5f}, glm::vec3(1.0f), GROUND_LAYER);
+    // Drawn every frame, not with the ground: enemies walk behind its towers.
+    Model(s, castle, Toon({1, 1, 1}, true), {0, 0, -9.0f}, glm::vec3(1.0f));
 }
 
 void BuildUnits(Scene& s, Battle& b) {
     auto enemy = std::make_shared<Mesh>("Enemy");
-    enemy->AddPart(PrimitiveShape::Capsule, {0, 0.55f, 0}, {0.55f, 0.55f, 0.55f});
-    enemy->AddPart(PrimitiveShape::Sphere, {0, 1.25f, 0}, glm::vec3(0.5f), {1.0f, 0.92f, 0.85f, 1});
-    enemy->AddPart(PrimitiveShape::Box, {0, 1.55f, 0}, {0.5f, 0.14f, 0.5f}, {0.35f, 0.3f, 0.35f, 1});
+    enemy->AddPart(PrimitiveShape::Capsule, {0, 0.55f, 0}, {0.6f, 0.55f, 0.6f});
+    enemy->AddPart(PrimitiveShape::Sphere, {0, 1.22f, 0}, glm::vec3(0.55f), {1.15f, 1.15f, 1.15f, 1});
+    enemy->AddPart(PrimitiveShape::Box, {0, 1.5f, 0.12f}, {0.12f, 0.3f, 0.12f}, {0.3f, 0.25f, 0.3f, 1});
     auto hero = std::make_shared<Mesh>("Hero");
     hero->AddPart(PrimitiveShape::Cylinder, {0, 0.4f, 0}, {0.75f, 0.4f, 0.75f});
     hero->AddPart(PrimitiveShape::Sphere, {0, 1.05f, 0}, glm::vec3(0.6f), {1.0f, 0.9f, 0.8f, 1});
@@ -120,8 +129,9 @@ void BuildUnits(Scene& s, Battle& b) {
 
     const char* icons[] = {"heart", "coin", "star", "shield", "bolt", "gem"};
     const glm::quat facing = glm::angleAxis(glm::radians(CAMERA_PITCH), glm::vec3(1, 0, 0));
-    for (int i = 0; i < 160; ++i) {
-        const float t = static_cast<float>(i) / 160.0f;
+    constexpr int ENEMIES = 140;
+    for (int i = 0; i < ENEMIES; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(ENEMIES);
         const float side = static_cast<float>((i * 37) % 11) / 11.0f - 0.5f;
         GameObject& o = Model(s, enemy, enemyMaterials[static_cast<size_t>(i % 3)], PathPoint(t));
         b.walkers.push_back({&o.transform(), t, side});
@@ -132,24 +142,25 @@ void BuildUnits(Scene& s, Battle& b) {
             icon.transform().SetRotation(facing);
             auto& sprite = icon.AddComponent<SpriteRenderer>();
             sprite.sprite = icons[i % 6];
-            sprite.size = {0.55f, 0.55f};
+            sprite.size = {0.6f, 0.6f};
             ++b.sprites;
         }
     }
-    for (int i = 0; i < 40; ++i) {
-        const int side = i < 20 ? -1 : 1, cell = i % 20;
-        const int r = cell / 4, c = cell % 4;
-        const glm::vec3 p(side * (4.7f + 0.95f * static_cast<float>(c)), 0.08f, -1.45f + 0.95f * static_cast<float>(r));
-        GameObject& o = Model(s, hero, heroMaterials[static_cast<size_t>(i % 3)], p, glm::vec3(0.8f));
-        o.transform().SetRotation(glm::angleAxis(glm::radians(side * 30.0f), glm::vec3(0, 1, 0)));
+    for (int i = 0; i < 2 * HERO_ROWS * HERO_COLUMNS; ++i) {
+        const int side = i % 2 ? 1 : -1, cell = i / 2;
+        GameObject& o = Model(s, hero, heroMaterials[static_cast<size_t>(cell % 3)],
+                              HeroCell(side, cell / HERO_COLUMNS, cell % HERO_COLUMNS), glm::vec3(0.85f));
+        o.transform().SetRotation(glm::angleAxis(glm::radians(side * -25.0f), glm::vec3(0, 1, 0)));
         ++b.models;
-        GameObject& icon = s.CreateObject("Level", &o.transform());
-        icon.transform().SetLocalPosition({0, 2.0f, 0});
-        icon.transform().SetRotation(facing);
-        auto& sprite = icon.AddComponent<SpriteRenderer>();
-        sprite.sprite = "star";
-        sprite.size = {0.6f, 0.6f};
-        ++b.sprites;
+        if (cell % 3 == 0) {
+            GameObject& icon = s.CreateObject("Level", &o.transform());
+            icon.transform().SetLocalPosition({0, 1.9f, 0});
+            icon.transform().SetRotation(facing);
+            auto& sprite = icon.AddComponent<SpriteRenderer>();
+            sprite.sprite = "star";
+            sprite.size = {0.55f, 0.55f};
+            ++b.sprites;
+        }
     }
     for (int i = 0; i < 10; ++i) {
         GameObject& o = s.CreateObject("Sparks");
@@ -157,14 +168,14 @@ void BuildUnits(Scene& s, Battle& b) {
         o.transform().SetRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
         auto& fx = o.AddComponent<ParticleEffect>();
         fx.main.duration = 1.0f;
-        fx.main.startLifetime = ParticleRange(0.6f, 1.0f);
+        fx.main.startLifetime = ParticleRange(0.8f, 1.2f);
         fx.main.startSpeed = ParticleRange(1.5f, 3.5f);
         fx.main.startSize = ParticleRange(0.18f, 0.38f);
         fx.main.startColor = i % 2 ? glm::vec4(1.0f, 0.75f, 0.25f, 1.0f) : glm::vec4(0.55f, 0.85f, 1.0f, 1.0f);
         fx.main.gravityModifier = 0.4f;
         fx.main.maxParticles = 30;
         fx.main.simulationSpace = ParticleSimulationSpace::World;
-        fx.emission.rateOverTime = 36.0f;
+        fx.emission.rateOverTime = 60.0f;
         fx.shape.angle = 35.0f;
         fx.shape.radius = 0.2f;
         fx.randomSeed = static_cast<uint32_t>(i + 1);
@@ -189,8 +200,8 @@ Image& Img(Battle& b, Transform& parent, glm::vec2 anchor, glm::vec2 position, g
     return image;
 }
 
-Text& Label(Battle& b, Transform& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const char* text, int fontSize,
-            glm::vec4 color = {1, 1, 1, 1}, TextAnchor align = TextAnchor::MiddleCenter) {
+Text& Label(Battle& b, Transform& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const char* text,
+            int fontSize, glm::vec4 color = {1, 1, 1, 1}, TextAnchor align = TextAnchor::MiddleCenter) {
     ++b.texts;
     RectTransform& r = *GetRectTransform(CreateUiObject("Label", &parent));
     r.SetAnchors(anchor, anchor);
@@ -233,8 +244,11 @@ void BuildInterface(Scene& s, Battle& b) {
     // Hero panel: five cards with icon, level, cost, cooldown and rating pips.
     Img(b, root, bottom, {0, 190}, {1060, 360}, panel);
     const char* icons[] = {"bolt", "shield", "star", "heart", "gem"};
-    const glm::vec4 cardColors[] = {{0.33f, 0.55f, 0.95f, 1}, {0.55f, 0.75f, 0.35f, 1}, {0.95f, 0.62f, 0.25f, 1},
-                                    {0.86f, 0.36f, 0.5f, 1}, {0.58f, 0.42f, 0.9f, 1}};
+    const glm::vec4 cardColors[] = {{0.33f, 0.55f, 0.95f, 1},
+                                    {0.55f, 0.75f, 0.35f, 1},
+                                    {0.95f, 0.62f, 0.25f, 1},
+                                    {0.86f, 0.36f, 0.5f, 1},
+                                    {0.58f, 0.42f, 0.9f, 1}};
     const char* levels[] = {"Lv 3", "Lv 1", "Lv 5", "Lv 2", "Lv 4"};
     const char* costs[] = {"120", "80", "300", "150", "220"};
     for (int i = 0; i < 5; ++i) {
@@ -250,7 +264,8 @@ void BuildInterface(Scene& s, Battle& b) {
         Img(b, root, bottom, {x - 40, 140}, {44, 44}, white, "coin");
         Label(b, root, bottom, {x + 20, 140}, {100, 44}, costs[i], 32, white, TextAnchor::MiddleLeft);
         for (int p = 0; p < 5; ++p)
-            Img(b, root, bottom, {x - 60 + 30.0f * static_cast<float>(p), 185}, {26, 26}, p <= i ? glm::vec4(1.0f) : glm::vec4(1, 1, 1, 0.3f), "star");
+            Img(b, root, bottom, {x - 60 + 30.0f * static_cast<float>(p), 185}, {26, 26},
+                p <= i ? glm::vec4(1.0f) : glm::vec4(1, 1, 1, 0.3f), "star");
         Image& bar = Img(b, root, bottom, {x, 110}, {160, 14}, {0.2f, 0.95f, 0.5f, 1.0f});
         bar.SetType(ImageType::Filled);
         bar.SetFillMethod(FillMethod::Horizontal);
@@ -266,16 +281,19 @@ void BuildInterface(Scene& s, Battle& b) {
     // Floating damage numbers and a wave banner over the battlefield.
     const char* numbers[] = {"-12", "-8", "-25", "-4", "CRIT 60", "-9", "-15", "-3", "+5", "-18", "-7", "-30"};
     for (int i = 0; i < 12; ++i) {
-        const float x = -380.0f + 70.0f * static_cast<float>(i), y = 1200.0f - 60.0f * static_cast<float>(i % 5) - 45.0f * static_cast<float>(i);
+        const float x = -380.0f + 70.0f * static_cast<float>(i),
+                    y = 1200.0f - 60.0f * static_cast<float>(i % 5) - 45.0f * static_cast<float>(i);
         Label(b, root, {0.5f, 0.0f}, {x, y}, {220, 70}, numbers[i], i == 4 ? 46 : 38,
               i == 4 ? glm::vec4(1.0f, 0.85f, 0.2f, 1.0f) : glm::vec4(1.0f, 0.35f, 0.3f, 1.0f));
     }
     // Life pips and item slots fill the rest of the widget budget.
     for (int i = 0; i < 10; ++i)
-        Img(b, root, top, {-450.0f + 44.0f * static_cast<float>(i), -290}, {38, 38}, i < 7 ? white : glm::vec4(1, 1, 1, 0.25f), "heart");
+        Img(b, root, top, {-450.0f + 44.0f * static_cast<float>(i), -290}, {38, 38},
+            i < 7 ? white : glm::vec4(1, 1, 1, 0.25f), "heart");
     while (b.widgets < 150) {
         const int k = b.widgets;
-        Img(b, root, {1.0f, 0.5f}, {-70.0f, 300.0f - 64.0f * static_cast<float>(k % 12)}, {56, 56}, {0.16f, 0.13f, 0.24f, 0.5f});
+        Img(b, root, {1.0f, 0.5f}, {-70.0f, 300.0f - 64.0f * static_cast<float>(k % 12)}, {56, 56},
+            {0.16f, 0.13f, 0.24f, 0.5f});
     }
     Label(b, root, {0.5f, 0.5f}, {0, 380}, {900, 120}, "Boss incoming!", 64, {1.0f, 0.95f, 0.85f, 0.9f});
 }
@@ -286,9 +304,9 @@ void BuildBattle(Scene& s, Battle& b) {
     Shader::SetGlobalColor("_GroundColor", {0.45f, 0.66f, 0.36f, 1});
     GameObject& cam = s.CreateObject("Camera");
     cam.SetTag("MainCamera");
-    cam.transform().SetPosition({0, 19.5f, -22.0f});
+    cam.transform().SetPosition({0, 30.0f, -24.5f});
     cam.transform().SetRotation(glm::angleAxis(glm::radians(CAMERA_PITCH), glm::vec3(1, 0, 0)));
-    cam.AddComponent<Camera>().fieldOfView = 42.0f;
+    cam.AddComponent<Camera>().fieldOfView = 44.0f;
     BuildGround(s);
     BuildUnits(s, b);
     BuildInterface(s, b);
@@ -365,9 +383,12 @@ BENCHMARK(BM_RenderBattleFrame)->Arg(1)->Arg(2)->ArgName("scale")->Unit(benchmar
 }  // namespace
 
 int main(int argc, char** argv) {
+    int scale = 1;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--scale=", 8) == 0) scale = std::max(1, std::atoi(argv[i] + 8));
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--png=", 6) != 0) continue;
-        Rig rig(1);
+        Rig rig(scale);
         if (!rig.ok) return 1;
         rig.Frame(1.0);
         const bool written = rig.backend.RenderToPng(argv[i] + 6);

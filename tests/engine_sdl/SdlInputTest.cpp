@@ -138,7 +138,8 @@ TEST_F(SdlEvents, MouseAndTouchArriveAsFingersOnce) {
          {{{MouseMotion(5, 5), MouseClick(true, 5, 5, 0, SDL_BUTTON_RIGHT)}, "-"},
           {{MouseClick(false, 5, 5, 0, SDL_BUTTON_RIGHT)}, "-"}}},
         {"a touch with the mouse events SDL makes up from it",
-         {{{Finger(SDL_FINGERDOWN, 7, 1, 0.5f, 0.25f), MouseClick(true, 270, 240, SDL_TOUCH_MOUSEID)}, "0:Began@270,720"},
+         {{{Finger(SDL_FINGERDOWN, 7, 1, 0.5f, 0.25f), MouseClick(true, 270, 240, SDL_TOUCH_MOUSEID)},
+           "0:Began@270,720"},
           {{Finger(SDL_FINGERMOTION, 7, 1, 0.5f, 0.5f), MouseMotion(270, 480, SDL_TOUCH_MOUSEID)}, "0:Moved@270,480"},
           {{Finger(SDL_FINGERUP, 7, 1, 0.5f, 0.5f), MouseClick(false, 270, 480, SDL_TOUCH_MOUSEID)}, "0:Ended@270,480"},
           {{}, "-"}}},
@@ -173,10 +174,16 @@ TEST_F(SdlEvents, WindowEventsBecomeApplicationState) {
     };
     const Case cases[] = {
         {"focus lost", {Window(SDL_WINDOWEVENT_FOCUS_LOST)}, {false, false, false, 1, 0, 0}},
-        {"focus lost and back", {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)}, {true, false, false, 2, 0, 0}},
+        {"focus lost and back",
+         {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         {true, false, false, 2, 0, 0}},
         {"minimised", {Window(SDL_WINDOWEVENT_MINIMIZED)}, {true, true, false, 0, 1, 0}},
-        {"minimised and restored", {Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED)}, {true, false, false, 0, 2, 0}},
-        {"closed, then SDL's quit: the game hears it once", {Window(SDL_WINDOWEVENT_CLOSE), Quit()}, {true, false, true, 0, 0, 1}},
+        {"minimised and restored",
+         {Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED)},
+         {true, false, false, 0, 2, 0}},
+        {"closed, then SDL's quit: the game hears it once",
+         {Window(SDL_WINDOWEVENT_CLOSE), Quit()},
+         {true, false, true, 0, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,8 +18,8 @@ Pixels Pixels::FromSurface(SDL_Surface* surface) {
     p.height_ = argb->h;
     p.data_.resize(static_cast<size_t>(p.width_ * p.height_));
     for (int y = 0; y < p.height_; ++y)
-        std::copy_n(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch), p.width_,
-                    p.data_.begin() + static_cast<long>(y) * p.width_);
+        std::copy_n(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch),
+                    p.width_, p.data_.begin() + static_cast<long>(y) * p.width_);
     SDL_FreeSurface(argb);
     return p;
 }
@@ -29,7 +29,8 @@ Pixels Pixels::Read(SDL_Renderer* renderer) {
     SDL_GetRendererOutputSize(renderer, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     Pixels p;
-    if (s && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0) p = FromSurface(s);
+    if (s && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0)
+        p = FromSurface(s);
     SDL_FreeSurface(s);
     return p;
 }
@@ -48,12 +49,14 @@ glm::vec3 Pixels::At(glm::vec2 screen) const {
     const int x = std::clamp(static_cast<int>(screen.x * sx), 0, width_ - 1);
     const int y = std::clamp(height_ - 1 - static_cast<int>(screen.y * sy), 0, height_ - 1);
     const uint32_t c = data_[static_cast<size_t>(y * width_ + x)];
-    return glm::vec3(static_cast<float>((c >> 16) & 255u), static_cast<float>((c >> 8) & 255u), static_cast<float>(c & 255u)) /
+    return glm::vec3(static_cast<float>((c >> 16) & 255u), static_cast<float>((c >> 8) & 255u),
+                     static_cast<float>(c & 255u)) /
            255.0f;
 }
 
 int Pixels::DistinctColors() const {
-    return DistinctColors(engine::Rect{0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
+    return DistinctColors(
+        engine::Rect{0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
 }
 
 int Pixels::DistinctColors(const engine::Rect& r) const {
@@ -61,8 +64,8 @@ int Pixels::DistinctColors(const engine::Rect& r) const {
     for (float y = r.y + 0.5f; y < r.y + r.height; y += 1.0f)
         for (float x = r.x + 0.5f; x < r.x + r.width; x += 1.0f) {
             const glm::vec3 c = At({x, y});
-            seen.insert(static_cast<uint32_t>(c.r * 15.0f + 0.5f) << 8 | static_cast<uint32_t>(c.g * 15.0f + 0.5f) << 4 |
-                        static_cast<uint32_t>(c.b * 15.0f + 0.5f));
+            seen.insert(static_cast<uint32_t>(c.r * 15.0f + 0.5f) << 8 |
+                        static_cast<uint32_t>(c.g * 15.0f + 0.5f) << 4 | static_cast<uint32_t>(c.b * 15.0f + 0.5f));
         }
     return static_cast<int>(seen.size());
 }

@@ -175,6 +175,42 @@ TEST_F(SdlDraw, NearerObjectsCoverFartherOnesWhateverTheirOrder) {
     }
 }
 
+TEST_F(SdlDraw, FlatThingsLayerByHeightUnderWhatStandsOnThem) {
+    // A wide ground, a path on it, a pad on the path whose footprint reaches past the path's
+    // far edge, and a post standing on the ground far behind the ground's centre.
+    struct Thing {
+        const char* name;
+        glm::vec3 position, scale, color;
+    };
+    const Thing things[] = {
+        {"Ground", {0, -0.5f, 0}, {40, 1, 40}, {0, 1, 0}},
+        {"Path", {0, 0.02f, 6}, {12, 0.04f, 2}, {1, 1, 0}},
+        {"Pad", {-4, 0.06f, 6}, {3, 0.04f, 3}, {0, 0, 1}},
+        {"Post", {4, 1, 12}, {1, 2, 1}, {1, 0, 0}},
+    };
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "created top to bottom" : "created bottom to top");
+        harness.BuildScene([&](Scene& s) {
+            GameObject& cam = FlatCamera(s, {0, 0, 0, 1});
+            cam.transform().SetPosition({0, 14, -8});
+            cam.transform().SetRotation(glm::angleAxis(glm::radians(55.0f), glm::vec3(1, 0, 0)));
+            for (size_t k = 0; k < std::size(things); ++k) {
+                const Thing& t = things[reversed ? std::size(things) - 1 - k : k];
+                MeshRenderer& r = UnlitQuad(s, t.name, t.position, 1.0f, glm::vec4(t.color, 1.0f));
+                r.GetComponent<MeshFilter>()->mesh = Mesh::Primitive(PrimitiveShape::Box);
+                r.transform().SetLocalScale(t.scale);
+            }
+        });
+        const Pixels frame = Frame();
+        const Camera& camera = *Camera::main();
+        auto seen = [&](glm::vec3 world) { return frame.At(glm::vec2(camera.WorldToScreenPoint(world))); };
+        EXPECT_EQ(seen({-4, 0.08f, 6}), glm::vec3(0, 0, 1)) << "pad over the path";
+        EXPECT_EQ(seen({3, 0.04f, 6}), glm::vec3(1, 1, 0)) << "path over the ground";
+        EXPECT_EQ(seen({4, 1.5f, 11.5f}), glm::vec3(1, 0, 0)) << "post over the ground";
+        EXPECT_EQ(seen({-10, 0, -2}), glm::vec3(0, 1, 0)) << "ground";
+    }
+}
+
 TEST_F(SdlDraw, OutlinesRingTheSilhouette) {
     for (const bool outlined : {true, false}) {
         SCOPED_TRACE(outlined ? "outlined" : "plain");
@@ -252,7 +288,7 @@ TEST_F(SdlDraw, CanvasGroupAlphaFadesWhatIsUnderIt) {
     EXPECT_NEAR(c.g, 0.5f, 0.02f);
 }
 
-TEST_F(SdlDraw, TextTexturesAreMadeOncePerStringAndSize) {
+TEST_F(SdlDraw, TextTexturesAreMadeOncePerStringSizeAndColour) {
     Text* text = nullptr;
     harness.BuildScene([&](Scene& s) {
         Canvas& canvas = PixelCanvas(s);
@@ -270,10 +306,25 @@ TEST_F(SdlDraw, TextTexturesAreMadeOncePerStringAndSize) {
     const Step steps[] = {
         {"first frame", [] {}, 1},
         {"unchanged", [] {}, 0},
-        {"colour and fade", [&] { text->SetColor({1, 0.5f, 0, 0.5f}); }, 0},
+        {"a fade keeps the texture",
+         [&] {
+             text->SetColor({1, 1, 1, 0.5f});
+         },
+         0},
+        {"new colour",
+         [&] {
+             text->SetColor({1, 0.5f, 0, 0.5f});
+         },
+         1},
         {"new string", [&] { text->SetText("Gold 130"); }, 1},
         {"new size", [&] { text->SetFontSize(40); }, 1},
-        {"back to a string already made", [&] { text->SetText("Gold 120"); text->SetFontSize(32); }, 0},
+        {"back to one already made",
+         [&] {
+             text->SetText("Gold 120");
+             text->SetFontSize(32);
+             text->SetColor({1, 1, 1, 1});
+         },
+         0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.change);

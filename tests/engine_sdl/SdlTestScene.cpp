@@ -106,7 +106,6 @@ void SdlTestScene::Build(Scene& scene) {
     fillImage.SetType(ImageType::Filled);
     fillImage.SetFillMethod(FillMethod::Horizontal);
     fillImage.SetFillAmount(0.5f);
-
 }
 
 void SdlTestScene::Measure(Scene& scene) {

@@ -54,13 +54,13 @@ TEST(SoundSynth, WavFilesLoadBackAsTheSameSamples) {
     gk::test::TempDirectory dir;
     const std::vector<float> samples = SoundSynth::Synthesize("hit", 22050);
     ASSERT_TRUE(SoundSynth::WriteWav(dir.File("hit.wav"), samples, 22050));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    ASSERT_NE(SDL_LoadWAV(dir.File("hit.wav").c_str(), &spec, &data, &bytes), nullptr) << SDL_GetError();
-    EXPECT_EQ(spec.freq, 22050);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_NE(SDL_LoadWAV(dir.File("hit.wav").c_str(), &wav, &data, &bytes), nullptr) << SDL_GetError();
+    EXPECT_EQ(wav.freq, 22050);
+    EXPECT_EQ(wav.channels, 1);
+    EXPECT_EQ(wav.format, AUDIO_S16LSB);
     ASSERT_EQ(bytes, samples.size() * 2);
     const auto* pcm = reinterpret_cast<const int16_t*>(data);
     for (size_t i = 0; i < samples.size(); i += 97) EXPECT_NEAR(pcm[i] / 32767.0f, samples[i], 1.0f / 16000.0f);

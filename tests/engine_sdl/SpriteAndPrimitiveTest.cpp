@@ -42,8 +42,8 @@ TEST(SpriteRegistry, NamesIgnoreCaseAndSeparators) {
 }
 
 TEST(PrimitiveMeshes, PrimitivesAreClosedAndFillTheirUnitBounds) {
-    for (const PrimitiveShape shape :
-         {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Capsule, PrimitiveShape::Quad}) {
+    for (const PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder,
+                                       PrimitiveShape::Capsule, PrimitiveShape::Quad}) {
         SCOPED_TRACE(static_cast<int>(shape));
         const PrimitiveGeometry& g = UnitPrimitive(shape);
         glm::vec3 lo(1e9f), hi(-1e9f), areaSum(0.0f);

@@ -24,8 +24,10 @@ void DrawBatch::Flush() {
         return;
     }
     const SDL_BlendMode mode = blended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-    if (texture_) SDL_SetTextureBlendMode(texture_, mode);
-    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (texture_)
+        SDL_SetTextureBlendMode(texture_, mode);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
     stats_.triangles += static_cast<int>(indices_.size() / 3);

@@ -14,7 +14,7 @@ namespace {
 struct Detail {
     int segments, sphereRings, capsuleCapRings;
 };
-constexpr Detail DETAILS[PRIMITIVE_DETAIL_LEVELS] = {{10, 6, 3}, {8, 4, 2}, {6, 3, 2}};
+constexpr Detail DETAILS[PRIMITIVE_DETAIL_LEVELS] = {{10, 6, 3}, {8, 4, 2}, {6, 3, 1}};
 constexpr float PI = 3.14159265358979f;
 
 class Builder {
@@ -79,8 +79,7 @@ private:
 
 PrimitiveGeometry MakeBox() {
     Builder b;
-    for (int i = 0; i < 8; ++i)
-        b.Vertex({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    for (int i = 0; i < 8; ++i) b.Vertex({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
     b.Face({0, 2, 6, 4});  // −x
     b.Face({1, 5, 7, 3});  // +x
     b.Face({0, 4, 5, 1});  // −y

@@ -32,7 +32,8 @@ bool SdlAudioDevice::Open(const AudioConfiguration& configuration) {
         Log::Warning(std::string("audio: no audio device: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(configuration.sampleRate, AUDIO_S16SYS, configuration.speakerChannels, configuration.bufferSize) != 0) {
+    if (Mix_OpenAudio(configuration.sampleRate, AUDIO_S16SYS, configuration.speakerChannels,
+                      configuration.bufferSize) != 0) {
         Log::Warning(std::string("audio: cannot open the mixer: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -102,7 +103,8 @@ const std::vector<float>* SdlAudioDevice::Samples(const AudioClip& clip, int& fr
             }
         }
         if (source.samples.empty()) {
-            Log::Error("audio: clip '" + clip.name() + "' has no samples, no synthesised sound and no readable file of that name; it plays nothing");
+            Log::Error("audio: clip '" + clip.name() +
+                       "' has no samples, no synthesised sound and no readable file of that name; it plays nothing");
             reported_.insert(clip.name());
             return nullptr;
         }
@@ -136,10 +138,12 @@ SdlAudioDevice::Sound* SdlAudioDevice::SoundFor(const AudioClip& clip, int pitch
             auto at = [&](size_t frame) {
                 if (outChannels_ == 1 && channels > 1) {
                     float sum = 0;
-                    for (int k = 0; k < channels; ++k) sum += (*samples)[frame * static_cast<size_t>(channels) + static_cast<size_t>(k)];
+                    for (int k = 0; k < channels; ++k)
+                        sum += (*samples)[frame * static_cast<size_t>(channels) + static_cast<size_t>(k)];
                     return sum / static_cast<float>(channels);
                 }
-                return (*samples)[frame * static_cast<size_t>(channels) + static_cast<size_t>(std::min(c, channels - 1))];
+                return (
+                    *samples)[frame * static_cast<size_t>(channels) + static_cast<size_t>(std::min(c, channels - 1))];
             };
             const float v = at(i0) + (at(i1) - at(i0)) * frac;
             sound.pcm[i * static_cast<size_t>(outChannels_) + static_cast<size_t>(c)] =
@@ -212,14 +216,18 @@ void SdlAudioDevice::Sync(const std::vector<AudioSource*>& players, float /*mast
         voice.seen = true;
         // A new play starts at the clip's beginning (the player has already advanced by the
         // frame it started in); a pitch change mid-play picks up where the player is.
-        if (voice.clip != player->clip.get() || voice.playCount != player->playCount()) Start(*player, voice, false);
-        else if (voice.pitchKey != PitchKey(player->pitch)) Start(*player, voice, true);
+        if (voice.clip != player->clip.get() || voice.playCount != player->playCount())
+            Start(*player, voice, false);
+        else if (voice.pitchKey != PitchKey(player->pitch))
+            Start(*player, voice, true);
         if (voice.channel < 0) continue;
         Mix_Volume(voice.channel, static_cast<int>(std::lround(player->outputVolume() * MIX_MAX_VOLUME)));
         const bool held = player->isHeldByPause();
         if (held != voice.held) {
-            if (held) Mix_Pause(voice.channel);
-            else Mix_Resume(voice.channel);
+            if (held)
+                Mix_Pause(voice.channel);
+            else
+                Mix_Resume(voice.channel);
             voice.held = held;
         }
     }

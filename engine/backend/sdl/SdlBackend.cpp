@@ -51,12 +51,16 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
         if (!renderer_) return fail("software renderer");
         software_ = true;
     } else {
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                                   options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        // The click that brings the window to the front also counts, as a tap would on a phone.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return fail("window");
         // With no GPU behind the video driver, the software renderer is the one that works.
-        if (IsHeadlessDriver(SDL_GetCurrentVideoDriver())) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        else renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (IsHeadlessDriver(SDL_GetCurrentVideoDriver()))
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        else
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) {
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -74,6 +78,7 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
         return false;
     }
     drawer_.staticLayers = options_.staticLayers;
+    drawer_.ambiance = options_.ambiance;
     drawer_.showStats = options_.dev;
     UpdateSize();
     return true;
@@ -100,17 +105,27 @@ void SdlBackend::UpdateSize() {
     } else {
         SDL_GetRendererOutputSize(renderer_, &output_.x, &output_.y);
         SDL_GetWindowSize(window_, &points.x, &points.y);
+        const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
         SDL_DisplayMode mode;
-        if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &mode) == 0 && mode.refresh_rate > 0)
+        if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
             Screen::SetRefreshRate(RefreshRate{static_cast<unsigned>(mode.refresh_rate), 1});
+        float dpi = 0.0f;
+        if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) Screen::SetDpi(dpi);
     }
     output_ = glm::max(output_, glm::ivec2(1));
     // Drawing pixels: the base size fitted into the output, never smaller than one output pixel.
-    const float fit = std::min(static_cast<float>(output_.x) / BASE_SIZE.x, static_cast<float>(output_.y) / BASE_SIZE.y);
+    const float fit =
+        std::min(static_cast<float>(output_.x) / BASE_SIZE.x, static_cast<float>(output_.y) / BASE_SIZE.y);
     scale_ = std::max(1.0f, fit);
     const glm::ivec2 screen(std::max(1, static_cast<int>(std::lround(static_cast<float>(output_.x) / scale_))),
                             std::max(1, static_cast<int>(std::lround(static_cast<float>(output_.y) / scale_))));
     Screen::SetSize(screen.x, screen.y);
+    const glm::vec4& inset = options_.safeAreaInsets;
+    if (inset != glm::vec4(0.0f))
+        Screen::SetSafeArea(Rect{inset.x, inset.y, std::max(0.0f, static_cast<float>(screen.x) - inset.x - inset.z),
+                                 std::max(0.0f, static_cast<float>(screen.y) - inset.y - inset.w)});
+    else
+        Screen::SetSafeArea(Rect{});
     input_.SetMapping(glm::vec2(points), glm::vec2(screen));
 }
 
@@ -174,8 +189,10 @@ void SdlBackend::Draw() {
 
 void SdlBackend::Present() {
     if (!renderer_) return;
-    if (window_) SDL_RenderPresent(renderer_);
-    else SDL_RenderFlush(renderer_);
+    if (window_)
+        SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);
 }
 
 bool SdlBackend::RenderToPng(const std::string& path) {

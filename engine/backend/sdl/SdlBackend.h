@@ -33,7 +33,7 @@ struct SdlOptions {
     bool headlessOffscreen = false;
     // Written as a PNG after `frames` frames, before the run ends.
     std::string screenshotPath;
-    int frames = 0;  // stop after this many frames; 0 runs until the engine quits
+    int frames = 0;    // stop after this many frames; 0 runs until the engine quits
     bool dev = false;  // development: the drawing statistics in a corner
     bool audio = true;
     std::string title = "Gridkeep";
@@ -42,6 +42,10 @@ struct SdlOptions {
     double fixedFrameSeconds = 0.0;
     std::string fontDirectory = GK_FONT_DIR;
     uint32_t staticLayers = 0;  // see SdlRenderer::staticLayers
+    AmbianceNames ambiance;     // the global parameters the look is read from
+    // Development: screen pixels taken off the safe area (left, bottom, right, top), to try a
+    // notched phone's layout on the desktop. Zero: the safe area is the whole window.
+    glm::vec4 safeAreaInsets{0.0f};
 };
 
 class SdlBackend {

@@ -50,7 +50,9 @@ glm::vec2 SdlInput::WindowToScreen(float x, float y) const {
     return {x * s.x, screenSize_.y - y * s.y};
 }
 
-glm::vec2 SdlInput::NormalizedToScreen(float x, float y) const { return {x * screenSize_.x, (1.0f - y) * screenSize_.y}; }
+glm::vec2 SdlInput::NormalizedToScreen(float x, float y) const {
+    return {x * screenSize_.x, (1.0f - y) * screenSize_.y};
+}
 
 int SdlInput::AllocateFinger() {
     for (int id = 0; id < 32; ++id)
@@ -68,7 +70,8 @@ void SdlInput::FreeFinger(int id) {
 void SdlInput::ReleaseAll() {
     if (mouseFinger_ >= 0) Input::InjectCancel(mouseFinger_);
     for (const TouchFinger& f : touches_) Input::InjectCancel(f.id);
-    for (int b = 0; b < static_cast<int>(MouseButton::Count); ++b) Input::InjectMouseButton(static_cast<MouseButton>(b), false);
+    for (int b = 0; b < static_cast<int>(MouseButton::Count); ++b)
+        Input::InjectMouseButton(static_cast<MouseButton>(b), false);
     mouseFinger_ = -1;
     touches_.clear();
     usedIds_ = 0;

@@ -38,18 +38,16 @@ constexpr float DEPTH_QUANTUM = 100.0f;  // depth keys in hundredths of a world 
 // Screen radii (output pixels) from which round parts use a finer tessellation.
 constexpr float DETAIL_0_PIXELS = 44.0f;
 constexpr float DETAIL_1_PIXELS = 20.0f;
+// Particles smaller than this (output pixels across) are drawn as flat squares.
+constexpr float FLAT_PARTICLE_PIXELS = 5.0f;
+// Silhouettes larger than this (square pixels) are outlined by their rim alone.
+constexpr float RIM_OUTLINE_AREA = 2500.0f;
 // Faces smaller than this (square pixels) are skipped: they would cover no pixel centre.
 constexpr float MIN_FACE_AREA = 0.3f;
 
+// The radius of a primitive's round section at unit scale: what the segment count has to follow.
 float ShapeRadius(PrimitiveShape shape) {
-    switch (shape) {
-        case PrimitiveShape::Box: return 0.87f;
-        case PrimitiveShape::Sphere: return 0.5f;
-        case PrimitiveShape::Cylinder:
-        case PrimitiveShape::Capsule: return 1.0f;
-        case PrimitiveShape::Quad: return 0.71f;
-    }
-    return 1.0f;
+    return shape == PrimitiveShape::Box || shape == PrimitiveShape::Quad ? 0.71f : 0.5f;
 }
 
 float PolygonArea(const glm::vec2* p, int n) {
@@ -123,8 +121,12 @@ glm::vec3 NameColor(std::string_view name) {
     for (char c : name) h = Mix(h, static_cast<uint8_t>(c));
     const float hue = static_cast<float>(h % 360u) / 60.0f;
     const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
-    glm::vec3 rgb = hue < 1 ? glm::vec3(1, x, 0) : hue < 2 ? glm::vec3(x, 1, 0) : hue < 3 ? glm::vec3(0, 1, x)
-                  : hue < 4 ? glm::vec3(0, x, 1) : hue < 5 ? glm::vec3(x, 0, 1) : glm::vec3(1, 0, x);
+    glm::vec3 rgb = hue < 1   ? glm::vec3(1, x, 0)
+                    : hue < 2 ? glm::vec3(x, 1, 0)
+                    : hue < 3 ? glm::vec3(0, 1, x)
+                    : hue < 4 ? glm::vec3(0, x, 1)
+                    : hue < 5 ? glm::vec3(x, 0, 1)
+                              : glm::vec3(1, 0, x);
     return glm::mix(glm::vec3(1.0f), rgb, 0.55f) * 0.92f;
 }
 
@@ -160,9 +162,9 @@ struct SdlRenderer::Lighting {
 
     uint64_t Hash() const {
         uint64_t h = 1469598103934665603ull;
-        for (float f : {sky.r, sky.g, sky.b, horizon.r, horizon.g, horizon.b, ground.r, ground.g, ground.b, fog.r, fog.g,
-                        fog.b, shadow.r, shadow.g, shadow.b, shadow.a, fogStart, fogDepth, fogBlend, toLight.x, toLight.y,
-                        toLight.z})
+        for (float f : {sky.r,    sky.g,    sky.b,    horizon.r, horizon.g, horizon.b, ground.r, ground.g,
+                        ground.b, fog.r,    fog.g,    fog.b,     shadow.r,  shadow.g,  shadow.b, shadow.a,
+                        fogStart, fogDepth, fogBlend, toLight.x, toLight.y, toLight.z})
             h = MixFloat(h, f);
         return h;
     }
@@ -219,6 +221,8 @@ struct SdlRenderer::Drawable {
     const Component* component = nullptr;
     Kind kind = MeshKind;
     uint8_t bucket = 1;  // 0 background queue, 1 world, 2 overlay queue
+    bool flat = false;   // lies on the ground: drawn under what stands on it
+    int32_t topKey = 0;  // a flat thing's top, in thousandths of a world unit
     int32_t depthKey = 0;
     int sortingOrder = 0;
     int queue = 0;
@@ -251,7 +255,7 @@ MaterialLook ResolveLook(const Renderer& r, const ShaderProperties& globals) {
     if (read.Float(id.exposure, f)) look.exposure = std::max(f, 0.0f);
     if (read.Vector(id.mask, v)) look.mask = v;
     if (read.Float(id.pulse, f)) look.pulse = std::clamp(f, 0.0f, 1.0f);
-    if (read.Vector(id.pulseColor, v)) look.pulseColor = glm::vec3(v) * (v.a > 0.0f ? 1.0f : 0.0f) + glm::vec3(v.a > 0.0f ? 0.0f : 1.0f);
+    if (read.Vector(id.pulseColor, v)) look.pulseColor = glm::vec3(v);
     if (read.Float(id.outlineThickness, f) && f > 0.0f) {
         look.outline = true;
         look.outlineThickness = f;
@@ -273,6 +277,21 @@ glm::vec3 Finish(const MaterialLook& look, glm::vec3 lit) {
 }
 
 float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// Inside a convex polygon (either winding), or less than `slack` outside it.
+bool InsideConvex(const glm::vec2* poly, int n, glm::vec2 p, float slack) {
+    float sign = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const glm::vec2 a = poly[i], b = poly[(i + 1) % n];
+        const glm::vec2 e = b - a;
+        const float len = glm::length(e);
+        if (len < 1e-6f) continue;
+        const float side = Cross(e, p - a) / len;  // signed distance to the edge's line
+        if (sign == 0.0f) sign = Cross(e, poly[(i + 2) % n] - a) >= 0.0f ? 1.0f : -1.0f;
+        if (side * sign < -slack) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -298,6 +317,8 @@ void SdlRenderer::Release() {
     backgroundKey_ = 0;
     for (auto& [texture, upload] : uploaded_) SDL_DestroyTexture(upload.first);
     uploaded_.clear();
+    for (CornerEntry& e : corners_) SDL_DestroyTexture(e.texture);
+    corners_.clear();
     atlas_.Release();
     texts_.Release();
     renderer_ = nullptr;
@@ -347,7 +368,8 @@ void SdlRenderer::DrawFrame(glm::ivec2 outputSize, float scale) {
         if (c->IsActiveAndEnabled() && cameraCount < cameras.size()) cameras[cameraCount++] = c;
     // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
     for (size_t i = 1; i < cameraCount; ++i)
-        for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) std::swap(cameras[j], cameras[j - 1]);
+        for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (cameraCount == 0 || (cameras[0]->clearFlags != CameraClearFlags::Skybox &&
@@ -363,10 +385,17 @@ void SdlRenderer::DrawFrame(glm::ivec2 outputSize, float scale) {
         cached = cached || clears;
     }
     DrawInterface(outputSize, scale);
-    if (showStats) DrawStatsOverlay(outputSize, scale);
+    if (showStats) DrawStatsOverlay(scale);
     batch_.Flush();
     stats_.textTexturesCreated = texts_.created() - textsBefore;
     texts_.EndFrame();
+    ++frame_;
+    if (frame_ % 120 == 0)
+        std::erase_if(corners_, [this](const CornerEntry& e) {
+            if (frame_ - e.lastUsed < 600) return false;
+            SDL_DestroyTexture(e.texture);
+            return true;
+        });
 }
 
 // ---- cameras ----
@@ -378,7 +407,8 @@ void SdlRenderer::DrawCamera(const Camera& camera, glm::ivec2 outputSize, bool u
     view.nearPlane = std::max(camera.nearClipPlane, 0.01f);
     view.farPlane = camera.farClipPlane;
     view.output = outputSize;
-    view.pixelScale = Screen::width() > 0 ? static_cast<float>(outputSize.x) / static_cast<float>(Screen::width()) : 1.0f;
+    view.pixelScale =
+        Screen::width() > 0 ? static_cast<float>(outputSize.x) / static_cast<float>(Screen::width()) : 1.0f;
     view.forwardWorld = -glm::vec3(view.worldToView[0][2], view.worldToView[1][2], view.worldToView[2][2]);
     view.cx = static_cast<float>(outputSize.x) * 0.5f;
     view.cy = static_cast<float>(outputSize.y) * 0.5f;
@@ -398,7 +428,8 @@ void SdlRenderer::DrawCamera(const Camera& camera, glm::ivec2 outputSize, bool u
     light.upView = glm::normalize(rot * glm::vec3(0.0f, 1.0f, 0.0f));
     view.light = &light;
 
-    const bool clears = camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
+    const bool clears =
+        camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
     const bool bake = useCache && clears;
     CollectDrawables(view, camera.cullingMask, bake);
 
@@ -459,7 +490,10 @@ void SdlRenderer::DrawCamera(const Camera& camera, glm::ivec2 outputSize, bool u
 
 bool SdlRenderer::DrawableOrder(const Drawable& a, const Drawable& b) {
     if (a.bucket != b.bucket) return a.bucket < b.bucket;
-    if (a.depthKey != b.depthKey) return a.depthKey > b.depthKey;  // far first
+    // Flat things first, lowest first; then far to near.
+    if (a.flat != b.flat) return a.flat;
+    if (a.flat && a.topKey != b.topKey) return a.topKey < b.topKey;
+    if (a.depthKey != b.depthKey) return a.depthKey > b.depthKey;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     if (a.queue != b.queue) return a.queue < b.queue;
     return a.sequence < b.sequence;
@@ -495,7 +529,8 @@ void SdlRenderer::CollectFrom(const Transform& t) {
                 if (!renderer->enabled()) continue;
                 const Material* material = renderer->sharedMaterial().get();
                 d.queue = material ? material->renderQueue()
-                                   : (dynamic_cast<const SpriteRenderer*>(c) ? RenderQueue::Transparent : RenderQueue::Geometry);
+                                   : (dynamic_cast<const SpriteRenderer*>(c) ? RenderQueue::Transparent
+                                                                             : RenderQueue::Geometry);
                 d.sortingOrder = renderer->sortingOrder;
                 if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
                     const MeshFilter* filter = mesh->filter();
@@ -511,10 +546,13 @@ void SdlRenderer::CollectFrom(const Transform& t) {
                 centre = glm::vec3(view.worldToView * glm::vec4(b.center, 1.0f));
                 radius = glm::length(b.extents);
                 sortDepth = -centre.z;
-                // Something flat and wide lying on the ground (a slab, a tile, a decal) is under
-                // whatever stands on it: it sorts by its far edge, not its centre.
-                if (b.extents.y <= 0.3f * std::min(b.extents.x, b.extents.z))
+                // Something flat and wide lying on the ground (a slab, a tile, a path, a decal) is
+                // under whatever stands on it, and above flat things lower than it.
+                if (b.extents.y <= 0.3f * std::min(b.extents.x, b.extents.z)) {
+                    d.flat = true;
+                    d.topKey = static_cast<int32_t>(std::lround(std::clamp(b.max().y, -1e6f, 1e6f) * 1000.0f));
                     sortDepth += glm::dot(glm::abs(view.forwardWorld), b.extents);
+                }
             } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(c)) {
                 if (!effect->enabled() || effect->particles().empty()) continue;
                 d.kind = Drawable::ParticleKind;
@@ -609,8 +647,10 @@ void SdlRenderer::DrawBackdrop(const Camera& camera, const View& view) {
 // ---- polygons ----
 
 void SdlRenderer::UseColor(SDL_Color color) {
-    if (color.a == 255) batch_.UseSolid();
-    else batch_.UseTexture(atlas_.texture());
+    if (color.a == 255)
+        batch_.UseSolid();
+    else
+        batch_.UseTexture(atlas_.texture());
 }
 
 int SdlRenderer::ColorVertex(float x, float y, SDL_Color color) {
@@ -662,7 +702,8 @@ void SdlRenderer::EmitScreenPolygon(const glm::vec2* points, int count, glm::ive
                         base + tri[static_cast<size_t>(i + 2)]);
 }
 
-void SdlRenderer::EmitPolygon(const glm::vec3* viewPoints, int count, const View& view, SDL_Color color, bool needsClip) {
+void SdlRenderer::EmitPolygon(const glm::vec3* viewPoints, int count, const View& view, SDL_Color color,
+                              bool needsClip) {
     std::array<glm::vec2, MAX_POLYGON> projected{};
     if (needsClip) {
         // Keep the part in front of the near plane.
@@ -688,13 +729,15 @@ void SdlRenderer::EmitPolygon(const glm::vec3* viewPoints, int count, const View
 void SdlRenderer::ConvexHull(const glm::vec2* points, int count, std::vector<glm::vec2>& out) {
     // Monotone chain; `out` receives the corners in order around the hull.
     hull_.assign(points, points + count);
-    std::sort(hull_.begin(), hull_.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(hull_.begin(), hull_.end(),
+              [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     const size_t base = out.size();
     for (int pass = 0; pass < 2; ++pass) {
         const size_t start = out.size();
         for (size_t k = 0; k < hull_.size(); ++k) {
             const glm::vec2 p = pass == 0 ? hull_[k] : hull_[hull_.size() - 1 - k];
-            while (out.size() >= start + 2 && Cross(out[out.size() - 1] - out[out.size() - 2], p - out[out.size() - 2]) <= 0.0f)
+            while (out.size() >= start + 2 &&
+                   Cross(out[out.size() - 1] - out[out.size() - 2], p - out[out.size() - 2]) <= 0.0f)
                 out.pop_back();
             out.push_back(p);
         }
@@ -703,10 +746,14 @@ void SdlRenderer::ConvexHull(const glm::vec2* points, int count, std::vector<glm
     if (out.size() - base < 3) out.resize(base);
 }
 
-void SdlRenderer::DrawOutline(std::vector<glm::vec2>& hull, float pixels, SDL_Color color, int maxCorners) {
+void SdlRenderer::DrawOutline(std::vector<glm::vec2>& hull, float pixels, SDL_Color color, int maxCorners, bool exact) {
+    // A large silhouette gets only its rim: the triangles of a filled polygon would make the
+    // rasteriser walk the whole area under the part for a band a pixel or two wide. The rim's
+    // inner edge is the exact silhouette, which the part's faces then meet without a gap.
+    const bool rim = exact && PolygonArea(hull.data(), static_cast<int>(hull.size())) > RIM_OUTLINE_AREA;
     // Fewer corners, fewer triangles: drop the edge whose removal (extending its two neighbours
     // until they meet) adds the least area. The polygon only grows, so it still covers the part.
-    while (static_cast<int>(hull.size()) > std::max(maxCorners, 3)) {
+    while (!rim && static_cast<int>(hull.size()) > std::max(maxCorners, 3)) {
         const size_t m = hull.size();
         size_t best = m;
         float bestArea = 1e30f;
@@ -726,7 +773,8 @@ void SdlRenderer::DrawOutline(std::vector<glm::vec2>& hull, float pixels, SDL_Co
                 bestPoint = p;
             }
         }
-        if (best == m) break;
+        // Spikes on flat shapes cost more than the triangles they save.
+        if (best == m || bestArea > 0.015f * PolygonArea(hull.data(), static_cast<int>(m))) break;
         hull[best] = bestPoint;
         hull.erase(hull.begin() + static_cast<long>((best + 1) % m));
     }
@@ -750,37 +798,56 @@ void SdlRenderer::DrawOutline(std::vector<glm::vec2>& hull, float pixels, SDL_Co
         const glm::vec2 n0 = outward(prev, p), n1 = outward(p, next);
         grown[i] = p + (n0 + n1) * (pixels / std::max(1.0f + glm::dot(n0, n1), 0.25f));
     }
-    EmitScreenPolygon(grown.data(), static_cast<int>(n), lastOutput_, color);
+    if (!rim) {
+        EmitScreenPolygon(grown.data(), static_cast<int>(n), lastOutput_, color);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        const std::array<glm::vec2, 4> band = {hull[i], hull[j], grown[j], grown[i]};
+        EmitScreenPolygon(band.data(), 4, lastOutput_, color);
+    }
 }
 
-void SdlRenderer::DrawOutlines(const Mesh& mesh, const MaterialLook& look, const View& view) {
+void SdlRenderer::DrawOutlines(const MaterialLook& look, const View& view) {
     // A hull per part, or one for the whole model when its parts stack into a nearly convex
     // shape (a body with a head): the same look with a third of the triangles.
     const SDL_Color color = ToColor(look.outlineColor);
-    hulls_.clear();
-    hullEnds_.clear();
-    float partsArea = 0.0f, thickness = 0.0f;
+    float thickness = 0.0f;
     bool anyClipped = false;
     for (int i : order_) {
         const PartScratch& s = parts_[static_cast<size_t>(i)];
-        if (s.clipped) {
-            anyClipped = true;
-            hullEnds_.push_back(hulls_.size());
-            continue;
-        }
-        const size_t n = UnitPrimitive(mesh.parts[static_cast<size_t>(i)].shape, s.detail).vertices.size();
-        const size_t before = hulls_.size();
-        ConvexHull(&screenPoints_[s.first], static_cast<int>(n), hulls_);
-        hullEnds_.push_back(hulls_.size());
-        partsArea += PolygonArea(hulls_.data() + before, static_cast<int>(hulls_.size() - before));
-        thickness = std::max(thickness, std::max(OUTLINE_MIN_PIXELS * view.pixelScale,
-                                                 look.outlineThickness * view.PixelsPerUnit(s.depth)));
+        anyClipped = anyClipped || s.clipped;
+        if (!s.clipped)
+            thickness = std::max(thickness, std::max(OUTLINE_MIN_PIXELS * view.pixelScale,
+                                                     look.outlineThickness * view.PixelsPerUnit(s.depth)));
     }
     if (order_.size() > 1 && !anyClipped) {
         modelHull_.clear();
         ConvexHull(hulls_.data(), static_cast<int>(hulls_.size()), modelHull_);
-        if (PolygonArea(modelHull_.data(), static_cast<int>(modelHull_.size())) <= partsArea) {
-            DrawOutline(modelHull_, thickness, color, 10);
+        // The model's hull may stand in for the parts' outlines only where it hugs them: every
+        // point sampled along its edges lies on (or within the outline's width of) some part.
+        bool hugs = !modelHull_.empty();
+        const size_t m = modelHull_.size();
+        for (size_t e = 0; hugs && e < m; ++e) {
+            const glm::vec2 a = modelHull_[e], b = modelHull_[(e + 1) % m];
+            for (float t : {0.25f, 0.5f, 0.75f}) {
+                const glm::vec2 p = a + (b - a) * t;
+                bool covered = false;
+                size_t begin = 0;
+                for (size_t k = 0; k < hullEnds_.size() && !covered; ++k) {
+                    covered = hullEnds_[k] - begin >= 3 &&
+                              InsideConvex(hulls_.data() + begin, static_cast<int>(hullEnds_[k] - begin), p, thickness);
+                    begin = hullEnds_[k];
+                }
+                if (!covered) {
+                    hugs = false;
+                    break;
+                }
+            }
+        }
+        if (hugs) {
+            DrawOutline(modelHull_, thickness, color, 8, false);
             return;
         }
     }
@@ -790,8 +857,9 @@ void SdlRenderer::DrawOutlines(const Mesh& mesh, const MaterialLook& look, const
         const size_t end = hullEnds_[k];
         if (end - begin >= 3) {
             modelHull_.assign(hulls_.begin() + static_cast<long>(begin), hulls_.begin() + static_cast<long>(end));
-            const float px = std::max(OUTLINE_MIN_PIXELS * view.pixelScale, look.outlineThickness * view.PixelsPerUnit(s.depth));
-            DrawOutline(modelHull_, px, color, s.pixels >= DETAIL_0_PIXELS ? 12 : 6);
+            const float px =
+                std::max(OUTLINE_MIN_PIXELS * view.pixelScale, look.outlineThickness * view.PixelsPerUnit(s.depth));
+            DrawOutline(modelHull_, px, color, s.pixels >= DETAIL_0_PIXELS ? 12 : 6, true);
         }
         begin = end;
     }
@@ -840,14 +908,43 @@ void SdlRenderer::DrawMesh(const MeshRenderer& renderer, const Mesh& mesh, const
     order_.clear();
     for (size_t i = 0; i < parts_.size(); ++i)
         if (parts_[i].depth > -1e8f) order_.push_back(static_cast<int>(i));
-    std::sort(order_.begin(), order_.end(), [&](int a, int b) { return parts_[static_cast<size_t>(a)].depth > parts_[static_cast<size_t>(b)].depth; });
+    std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+        return parts_[static_cast<size_t>(a)].depth > parts_[static_cast<size_t>(b)].depth;
+    });
 
-    if (look.outline) DrawOutlines(mesh, look, view);
+    // Each part's silhouette (a convex part's hull), in drawing order: for the outline, and to
+    // skip faces that a part drawn later paints over.
+    hulls_.clear();
+    hullEnds_.clear();
+    hullLines_.clear();
+    for (int i : order_) {
+        const PartScratch& s = parts_[static_cast<size_t>(i)];
+        const size_t begin = hulls_.size();
+        if (!s.clipped && (look.outline || order_.size() > 1))
+            ConvexHull(
+                &screenPoints_[s.first],
+                static_cast<int>(UnitPrimitive(mesh.parts[static_cast<size_t>(i)].shape, s.detail).vertices.size()),
+                hulls_);
+        hullEnds_.push_back(hulls_.size());
+        // Each edge as a line a·x + b·y + c, positive inside and measured in pixels.
+        const size_t n = hulls_.size() - begin;
+        for (size_t k = 0; k < n; ++k) {
+            const glm::vec2 a = hulls_[begin + k], b = hulls_[begin + (k + 1) % n], c = hulls_[begin + (k + 2) % n];
+            glm::vec2 normal(a.y - b.y, b.x - a.x);
+            const float len = glm::length(normal);
+            normal = len > 1e-6f ? normal / len : glm::vec2(0.0f);
+            if (glm::dot(normal, c - a) < 0.0f) normal = -normal;
+            hullLines_.push_back(glm::vec3(normal, -glm::dot(normal, a)));
+        }
+    }
+    if (look.outline) DrawOutlines(look, view);
 
     const Lighting& light = *view.light;
+    const bool opaque = alpha >= 1.0f;
     std::array<glm::vec3, 16> faceView{};
     std::array<glm::vec2, 16> faceScreen{};
-    for (int i : order_) {
+    for (size_t position = 0; position < order_.size(); ++position) {
+        const int i = order_[position];
         const MeshPart& part = mesh.parts[static_cast<size_t>(i)];
         const PartScratch& s = parts_[static_cast<size_t>(i)];
         const PrimitiveGeometry& g = UnitPrimitive(part.shape, s.detail);
@@ -868,15 +965,35 @@ void SdlRenderer::DrawMesh(const MeshRenderer& renderer, const Mesh& mesh, const
                 faceScreen[static_cast<size_t>(k)] = screenPoints_[idx];
             }
             if (!s.clipped && PolygonArea(faceScreen.data(), count) < MIN_FACE_AREA) continue;
-            const glm::vec3 shaded = look.lit ? light.Shade(glm::vec3(base), n, s.depth) : light.ApplyFog(glm::vec3(base), s.depth);
+            if (opaque && !s.clipped && HiddenByLaterPart(faceScreen.data(), count, position, mesh)) continue;
+            const glm::vec3 shaded =
+                look.lit ? light.Shade(glm::vec3(base), n, s.depth) : light.ApplyFog(glm::vec3(base), s.depth);
             const SDL_Color c = ToColor(Finish(look, shaded), a);
-            if (s.clipped) EmitPolygon(faceView.data(), count, view, c, true);
-            else EmitScreenPolygon(faceScreen.data(), count, view.output, c);
+            if (s.clipped)
+                EmitPolygon(faceView.data(), count, view, c, true);
+            else
+                EmitScreenPolygon(faceScreen.data(), count, view.output, c);
         }
     }
 }
 
-void SdlRenderer::DrawMeshTriangles(const Mesh& mesh, const glm::mat4& modelView, const MaterialLook& look, const View& view) {
+bool SdlRenderer::HiddenByLaterPart(const glm::vec2* face, int count, size_t position, const Mesh& mesh) const {
+    for (size_t later = position + 1; later < order_.size(); ++later) {
+        const size_t begin = hullEnds_[later - 1], end = hullEnds_[later];
+        if (end - begin < 3 || mesh.parts[static_cast<size_t>(order_[later])].color.a < 1.0f) continue;
+        // Half a pixel inside every edge, so rounding at the rim cannot leave a gap.
+        bool inside = true;
+        for (size_t e = begin; e < end && inside; ++e) {
+            const glm::vec3 line = hullLines_[e];
+            for (int k = 0; k < count && inside; ++k) inside = line.x * face[k].x + line.y * face[k].y + line.z >= 0.5f;
+        }
+        if (inside) return true;
+    }
+    return false;
+}
+
+void SdlRenderer::DrawMeshTriangles(const Mesh& mesh, const glm::mat4& modelView, const MaterialLook& look,
+                                    const View& view) {
     viewPoints_.clear();
     screenPoints_.clear();
     bool clipped = false;
@@ -896,8 +1013,10 @@ void SdlRenderer::DrawMeshTriangles(const Mesh& mesh, const glm::mat4& modelView
         bool valid = true;
         for (int k = 0; k < 3; ++k) {
             const uint32_t idx = mesh.indices[t * 3 + static_cast<size_t>(k)];
-            if (idx >= vertexCount) valid = false;
-            else depth -= viewPoints_[idx].z;
+            if (idx >= vertexCount)
+                valid = false;
+            else
+                depth -= viewPoints_[idx].z;
         }
         if (!valid) continue;
         order_.push_back(static_cast<int>(t));
@@ -922,10 +1041,11 @@ void SdlRenderer::DrawMeshTriangles(const Mesh& mesh, const glm::mat4& modelView
     }
     if (look.outline && !clipped && vertexCount >= 3) {
         const float depth = -glm::vec3(modelView[3]).z;
-        const float px = std::max(OUTLINE_MIN_PIXELS * view.pixelScale, look.outlineThickness * view.PixelsPerUnit(depth));
+        const float px =
+            std::max(OUTLINE_MIN_PIXELS * view.pixelScale, look.outlineThickness * view.PixelsPerUnit(depth));
         modelHull_.clear();
         ConvexHull(screenPoints_.data(), static_cast<int>(vertexCount), modelHull_);
-        DrawOutline(modelHull_, px, ToColor(look.outlineColor), 12);
+        DrawOutline(modelHull_, px, ToColor(look.outlineColor), 12, false);
     }
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(modelView));
     const bool hasNormals = mesh.normals.size() == mesh.vertices.size();
@@ -942,7 +1062,8 @@ void SdlRenderer::DrawMeshTriangles(const Mesh& mesh, const glm::mat4& modelView
         glm::vec4 base = look.color;
         if (hasColors) base *= (mesh.colors[i0] + mesh.colors[i1] + mesh.colors[i2]) / 3.0f;
         const float depth = depths[k] / 3.0f;
-        const glm::vec3 shaded = look.lit ? view.light->Shade(glm::vec3(base), n, depth) : view.light->ApplyFog(glm::vec3(base), depth);
+        const glm::vec3 shaded =
+            look.lit ? view.light->Shade(glm::vec3(base), n, depth) : view.light->ApplyFog(glm::vec3(base), depth);
         const SDL_Color c = ToColor(Finish(look, shaded), base.a);
         EmitPolygon(pts.data(), 3, view, c, clipped);
     }
@@ -996,7 +1117,8 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const View& view) {
     ++stats_.sprites;
     glm::vec4 color = sprite.color;
     glm::vec4 materialColor;
-    const ParamReader read{sprite.propertyBlock().properties(), sprite.sharedMaterial().get(), RenderSystem::Get().globals()};
+    const ParamReader read{sprite.propertyBlock().properties(), sprite.sharedMaterial().get(),
+                           RenderSystem::Get().globals()};
     if (read.Vector(Ids().color, materialColor)) color *= materialColor;
     color = glm::vec4(view.light->ApplyFog(glm::vec3(color), depth), color.a);
 
@@ -1018,9 +1140,43 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const View& view) {
         v0 = r.v0 + (r.v1 - r.v0) * inset, v1 = r.v1 - (r.v1 - r.v0) * inset;
         if (glm::vec3(sprite.color) == glm::vec3(1.0f)) color = glm::vec4(NameColor(sprite.sprite), color.a);
     }
+    const SDL_Color c = ToColor(color);
+    // Facing the camera, the quad lands on screen as an upright rectangle: SDL copies those far
+    // faster than it draws textured triangles.
+    const bool upright = std::abs(screen[0].x - screen[1].x) < 0.5f && std::abs(screen[2].x - screen[3].x) < 0.5f &&
+                         std::abs(screen[1].y - screen[2].y) < 0.5f && std::abs(screen[0].y - screen[3].y) < 0.5f;
+    if (upright) {
+        const float x0 = std::round(std::min(screen[0].x, screen[2].x)),
+                    x1 = std::round(std::max(screen[0].x, screen[2].x));
+        const float y0 = std::round(std::min(screen[0].y, screen[2].y)),
+                    y1 = std::round(std::max(screen[0].y, screen[2].y));
+        if (x1 <= x0 || y1 <= y0) return;
+        int tw = 1, th = 1;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                           static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                           std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw)))),
+                           std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th))))};
+        const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                           static_cast<int>(y1 - y0)};
+        // A quad seen from behind, or flipped, shows mirrored.
+        const bool mirrorX = sprite.flipX != (screen[2].x < screen[0].x);
+        const bool mirrorY = sprite.flipY != (screen[1].y > screen[0].y);
+        batch_.Flush();
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+        if (flip)
+            SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopy(renderer_, texture, &src, &dst);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        ++stats_.drawCalls;
+        return;
+    }
     if (sprite.flipX) std::swap(u0, u1);
     if (sprite.flipY) std::swap(v0, v1);
-    const SDL_Color c = ToColor(color);
     batch_.UseTexture(texture);
     // Screen corners run bottom-left, top-left, top-right, bottom-right; texture v runs down.
     const int a = batch_.Vertex(screen[0].x, screen[0].y, c, u0, v1);
@@ -1031,34 +1187,42 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const View& view) {
 }
 
 void SdlRenderer::DrawParticles(const ParticleEffect& effect, const View& view) {
-    batch_.UseTexture(atlas_.texture());
-    for (const Particle& p : effect.particles()) {
-        const glm::vec3 v(view.worldToView * glm::vec4(effect.WorldPosition(p), 1.0f));
-        const float depth = -v.z;
-        if (depth < view.nearPlane) continue;
-        // Fade and shrink over the last third of life, so bursts dissolve instead of popping.
-        const float age = p.normalizedAge();
-        const float fade = age > 0.66f ? std::max(0.0f, (1.0f - age) / 0.34f) : 1.0f;
-        const float halfPx = 0.5f * p.size * view.PixelsPerUnit(depth) * (0.6f + 0.4f * fade);
-        if (halfPx < 0.35f) continue;
-        const glm::vec2 c = view.Project(v);
-        if (c.x + halfPx < 0 || c.y + halfPx < 0 || c.x - halfPx > static_cast<float>(view.output.x) ||
-            c.y - halfPx > static_cast<float>(view.output.y))
-            continue;
-        glm::vec4 color = p.color;
-        color.a *= fade;
-        if (color.a <= 0.004f) continue;
-        color = glm::vec4(view.light->ApplyFog(glm::vec3(color), depth), color.a);
-        const SDL_Color sc = ToColor(color);
-        const AtlasRegion& r = atlas_.particle().ForSize(2.0f * halfPx);
-        const float x0 = std::round(c.x - halfPx), x1 = std::max(std::round(c.x + halfPx), x0 + 1.0f);
-        const float y0 = std::round(c.y - halfPx), y1 = std::max(std::round(c.y + halfPx), y0 + 1.0f);
-        const int a = batch_.Vertex(x0, y0, sc, r.u0, r.v0);
-        const int b = batch_.Vertex(x1, y0, sc, r.u1, r.v0);
-        const int d = batch_.Vertex(x1, y1, sc, r.u1, r.v1);
-        const int e = batch_.Vertex(x0, y1, sc, r.u0, r.v1);
-        batch_.Quad(a, b, d, e);
-        ++stats_.particles;
+    // Two passes: particles too small to show a round edge are flat squares, which SDL fills as
+    // rectangles far faster than it copies a tinted texture; the rest are soft discs.
+    for (const bool discs : {false, true}) {
+        if (discs) batch_.UseTexture(atlas_.texture());
+        for (const Particle& p : effect.particles()) {
+            const glm::vec3 v(view.worldToView * glm::vec4(effect.WorldPosition(p), 1.0f));
+            const float depth = -v.z;
+            if (depth < view.nearPlane) continue;
+            // Fade and shrink over the last third of life, so bursts dissolve instead of popping.
+            const float age = p.normalizedAge();
+            const float fade = age > 0.66f ? std::max(0.0f, (1.0f - age) / 0.34f) : 1.0f;
+            const float halfPx = 0.5f * p.size * view.PixelsPerUnit(depth) * (0.6f + 0.4f * fade);
+            if (halfPx < 0.35f || (2.0f * halfPx >= FLAT_PARTICLE_PIXELS) != discs) continue;
+            const glm::vec2 c = view.Project(v);
+            if (c.x + halfPx < 0 || c.y + halfPx < 0 || c.x - halfPx > static_cast<float>(view.output.x) ||
+                c.y - halfPx > static_cast<float>(view.output.y))
+                continue;
+            glm::vec4 color = p.color;
+            color.a *= fade;
+            if (color.a <= 0.004f) continue;
+            color = glm::vec4(view.light->ApplyFog(glm::vec3(color), depth), color.a);
+            const SDL_Color sc = ToColor(color);
+            const float x0 = std::round(c.x - halfPx), x1 = std::max(std::round(c.x + halfPx), x0 + 1.0f);
+            const float y0 = std::round(c.y - halfPx), y1 = std::max(std::round(c.y + halfPx), y0 + 1.0f);
+            AtlasRegion r;
+            if (discs)
+                r = atlas_.particle().ForSize(2.0f * halfPx);
+            else
+                batch_.Use(nullptr, sc.a < 255);
+            const int a = batch_.Vertex(x0, y0, sc, r.u0, r.v0);
+            const int b = batch_.Vertex(x1, y0, sc, r.u1, r.v0);
+            const int d = batch_.Vertex(x1, y1, sc, r.u1, r.v1);
+            const int e = batch_.Vertex(x0, y1, sc, r.u0, r.v1);
+            batch_.Quad(a, b, d, e);
+            ++stats_.particles;
+        }
     }
 }
 
@@ -1070,6 +1234,7 @@ namespace {
 struct Slice {
     glm::vec2 p0, p1;    // normalised corners (v up)
     glm::vec2 uv0, uv1;  // texture coordinates at p0 and p1
+    int corner = -1;     // a rounded corner: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right
 };
 
 struct HalfPlane {
@@ -1077,6 +1242,33 @@ struct HalfPlane {
 };
 
 }  // namespace
+
+SDL_Texture* SdlRenderer::CornerDisc(SDL_Color color, int radius) {
+    if (radius <= 0 || radius > 255) return nullptr;
+    const uint64_t key = static_cast<uint64_t>(color.r) << 32 | static_cast<uint64_t>(color.g) << 24 |
+                         static_cast<uint64_t>(color.b) << 16 | static_cast<uint64_t>(color.a) << 8 |
+                         static_cast<uint64_t>(radius);
+    for (CornerEntry& e : corners_)
+        if (e.key == key) {
+            e.lastUsed = frame_;
+            return e.texture;
+        }
+    // Painted like the atlas disc, straight into this colour.
+    ShapeCanvas canvas(2 * radius);
+    canvas.Fill([](glm::vec2 p) { return glm::length(p) - 1.0f; }, glm::vec4(1.0f));
+    std::vector<uint32_t> argb(canvas.pixels().size());
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const auto a = static_cast<uint32_t>(std::lround(canvas.pixels()[i].a * static_cast<float>(color.a)));
+        argb[i] = a << 24 | static_cast<uint32_t>(color.r) << 16 | static_cast<uint32_t>(color.g) << 8 | color.b;
+    }
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2 * radius, 2 * radius);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, argb.data(), 8 * radius);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    corners_.push_back(CornerEntry{key, t, frame_});
+    return t;
+}
 
 void SdlRenderer::DrawImage(const UiDrawItem& item, glm::ivec2 outputSize, float scale) {
     glm::vec4 color = item.color;
@@ -1111,11 +1303,12 @@ void SdlRenderer::DrawImage(const UiDrawItem& item, glm::ivec2 outputSize, float
             slices[sliceCount++] = Slice{p0, p1, {r.u0, r.v1}, {r.u1, r.v0}};
         }
     } else {
-        if (!item.sprite.empty() && glm::vec3(color) == glm::vec3(1.0f)) color = glm::vec4(NameColor(item.sprite), color.a);
+        if (!item.sprite.empty() && glm::vec3(color) == glm::vec3(1.0f))
+            color = glm::vec4(NameColor(item.sprite), color.a);
         // A rounded rectangle from nine slices: disc quarters in the corners, flat colour between.
         const bool fullScreen = item.rect.width >= static_cast<float>(Screen::width()) - 1.0f &&
                                 item.rect.height >= static_cast<float>(Screen::height()) - 1.0f;
-        const float radius = fullScreen ? 0.0f : std::min({w * 0.2f, h * 0.2f, 12.0f * scale});
+        const float radius = fullScreen ? 0.0f : std::floor(std::min({w * 0.2f, h * 0.2f, 12.0f * scale}));
         const glm::vec2 white(atlas_.whiteU(), atlas_.whiteV());
         if (radius < 1.0f) {
             slices[sliceCount++] = Slice{{0, 0}, {1, 1}, white, white};
@@ -1126,10 +1319,10 @@ void SdlRenderer::DrawImage(const UiDrawItem& item, glm::ivec2 outputSize, float
             slices[sliceCount++] = Slice{{ru, 0}, {1 - ru, 1}, white, white};
             slices[sliceCount++] = Slice{{0, rv}, {ru, 1 - rv}, white, white};
             slices[sliceCount++] = Slice{{1 - ru, rv}, {1, 1 - rv}, white, white};
-            slices[sliceCount++] = Slice{{0, 0}, {ru, rv}, {d.u0, d.v1}, mid};
-            slices[sliceCount++] = Slice{{0, 1 - rv}, {ru, 1}, {d.u0, mid.y}, {mid.x, d.v0}};
-            slices[sliceCount++] = Slice{{1 - ru, 1 - rv}, {1, 1}, mid, {d.u1, d.v0}};
-            slices[sliceCount++] = Slice{{1 - ru, 0}, {1, rv}, {mid.x, d.v1}, {d.u1, mid.y}};
+            slices[sliceCount++] = Slice{{0, 0}, {ru, rv}, {d.u0, d.v1}, mid, 0};
+            slices[sliceCount++] = Slice{{0, 1 - rv}, {ru, 1}, {d.u0, mid.y}, {mid.x, d.v0}, 1};
+            slices[sliceCount++] = Slice{{1 - ru, 1 - rv}, {1, 1}, mid, {d.u1, d.v0}, 2};
+            slices[sliceCount++] = Slice{{1 - ru, 0}, {1, rv}, {mid.x, d.v1}, {d.u1, mid.y}, 3};
         }
     }
 
@@ -1157,8 +1350,8 @@ void SdlRenderer::DrawImage(const UiDrawItem& item, glm::ivec2 outputSize, float
                     start = -90.0f - 90.0f * static_cast<float>(origin);
                     sweep = 360.0f;
                 } else if (item.fillMethod == FillMethod::Radial180) {
-                    static constexpr std::array<glm::vec2, 4> edgeCentres = {glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 0.5f),
-                                                                             glm::vec2(0.5f, 1.0f), glm::vec2(1.0f, 0.5f)};
+                    static constexpr std::array<glm::vec2, 4> edgeCentres = {
+                        glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 0.5f), glm::vec2(0.5f, 1.0f), glm::vec2(1.0f, 0.5f)};
                     centre = edgeCentres[static_cast<size_t>(origin)];
                     start = 180.0f - 90.0f * static_cast<float>(origin);
                     sweep = 180.0f;
@@ -1180,7 +1373,8 @@ void SdlRenderer::DrawImage(const UiDrawItem& item, glm::ivec2 outputSize, float
                 regionCount = std::clamp(regionCount, 1, 4);
                 for (int i = 0; i < regionCount; ++i) {
                     float a0 = glm::radians(start + total * static_cast<float>(i) / static_cast<float>(regionCount));
-                    float a1 = glm::radians(start + total * static_cast<float>(i + 1) / static_cast<float>(regionCount));
+                    float a1 =
+                        glm::radians(start + total * static_cast<float>(i + 1) / static_cast<float>(regionCount));
                     if (a1 < a0) std::swap(a0, a1);
                     const glm::vec2 d0(std::cos(a0), std::sin(a0)), d1(std::cos(a1), std::sin(a1));
                     regions[static_cast<size_t>(i)][0] = HalfPlane{-d0.y, d0.x, d0.y * centre.x - d0.x * centre.y};
@@ -1202,7 +1396,8 @@ void SdlRenderer::DrawImage(const UiDrawItem& item, glm::ivec2 outputSize, float
         return o;
     };
     ++stats_.uiItems;
-    const bool axisFill = fill >= 1.0f || item.fillMethod == FillMethod::Horizontal || item.fillMethod == FillMethod::Vertical;
+    const bool axisFill =
+        fill >= 1.0f || item.fillMethod == FillMethod::Horizontal || item.fillMethod == FillMethod::Vertical;
     if (upright && axisFill) {
         // Upright rectangles go to SDL's rectangle fill and copy: in the software renderer those
         // are many times cheaper per pixel than textured triangles.
@@ -1210,8 +1405,10 @@ void SdlRenderer::DrawImage(const UiDrawItem& item, glm::ivec2 outputSize, float
         if (fill < 1.0f) {
             const bool fromEnd = item.fillOrigin == 1;
             const int axis = item.fillMethod == FillMethod::Horizontal ? 0 : 1;
-            if (fromEnd) lo[axis] = 1.0f - fill;
-            else hi[axis] = fill;
+            if (fromEnd)
+                lo[axis] = 1.0f - fill;
+            else
+                hi[axis] = fill;
         }
         batch_.Flush();
         int tw = 1, th = 1;
@@ -1234,17 +1431,30 @@ void SdlRenderer::DrawImage(const UiDrawItem& item, glm::ivec2 outputSize, float
                 SDL_RenderFillRect(renderer_, &dst);
                 continue;
             }
-            const SDL_Rect src{static_cast<int>(std::lround(std::min(uv0.x, uv1.x) * static_cast<float>(tw))),
-                               static_cast<int>(std::lround(std::min(uv0.y, uv1.y) * static_cast<float>(th))),
-                               std::max(1, static_cast<int>(std::lround(std::abs(uv1.x - uv0.x) * static_cast<float>(tw)))),
-                               std::max(1, static_cast<int>(std::lround(std::abs(uv1.y - uv0.y) * static_cast<float>(th))))};
+            if (sl.corner >= 0 && dst.w == dst.h && p0 == sl.p0 && p1 == sl.p1) {
+                // A whole corner: a quarter of a disc made in this colour at this size, copied
+                // without scaling or modulation (the software renderer's fastest copy).
+                if (SDL_Texture* disc = CornerDisc(sc, dst.w)) {
+                    const int r = dst.w;
+                    const SDL_Rect quarter{sl.corner >= 2 ? r : 0, (sl.corner == 0 || sl.corner == 3) ? r : 0, r, r};
+                    SDL_RenderCopy(renderer_, disc, &quarter, &dst);
+                    continue;
+                }
+            }
+            const SDL_Rect src{
+                static_cast<int>(std::lround(std::min(uv0.x, uv1.x) * static_cast<float>(tw))),
+                static_cast<int>(std::lround(std::min(uv0.y, uv1.y) * static_cast<float>(th))),
+                std::max(1, static_cast<int>(std::lround(std::abs(uv1.x - uv0.x) * static_cast<float>(tw)))),
+                std::max(1, static_cast<int>(std::lround(std::abs(uv1.y - uv0.y) * static_cast<float>(th))))};
             SDL_SetTextureColorMod(texture, sc.r, sc.g, sc.b);
             SDL_SetTextureAlphaMod(texture, sc.a);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             // Texture v runs down while slice v runs up: a slice whose v grows upwards is mirrored.
             const int flip = (uv0.x > uv1.x ? SDL_FLIP_HORIZONTAL : 0) | (uv1.y > uv0.y ? SDL_FLIP_VERTICAL : 0);
-            if (flip) SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-            else SDL_RenderCopy(renderer_, texture, &src, &dst);
+            if (flip)
+                SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            else
+                SDL_RenderCopy(renderer_, texture, &src, &dst);
         }
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
@@ -1254,8 +1464,10 @@ void SdlRenderer::DrawImage(const UiDrawItem& item, glm::ivec2 outputSize, float
         const Slice& sl = slices[s];
         // Flat slices skip the texture: SDL fills untextured triangles several times faster.
         const bool flat = sl.uv0 == sl.uv1;
-        if (flat) batch_.Use(nullptr, sc.a < 255);
-        else batch_.UseTexture(texture);
+        if (flat)
+            batch_.Use(nullptr, sc.a < 255);
+        else
+            batch_.UseTexture(texture);
         for (int r = 0; r < regionCount; ++r) {
             const auto lerpUv = [&](glm::vec2 p) {
                 const glm::vec2 t = (p - sl.p0) / glm::max(sl.p1 - sl.p0, glm::vec2(1e-6f));
@@ -1309,13 +1521,13 @@ void SdlRenderer::DrawText(const UiDrawItem& item, glm::ivec2 outputSize, float 
     const float w = glm::length(c3 - c0) * scale, h = glm::length(c1 - c0) * scale;
     const glm::vec2 align = AlignmentFromTop(item.alignment);
     const TextAlign lines = align.x < 0.25f ? TextAlign::Left : align.x > 0.75f ? TextAlign::Right : TextAlign::Center;
-    const TextCache::Entry* entry = texts_.Get(item.text, pixelSize, item.bold, static_cast<int>(std::floor(w)), lines);
+    const SDL_Color c = ToColor(item.color);
+    const TextCache::Entry* entry =
+        texts_.Get(item.text, pixelSize, item.bold, static_cast<int>(std::floor(w)), lines, c);
     if (!entry) return;
     batch_.Flush();
     ++stats_.texts;
     ++stats_.drawCalls;
-    const SDL_Color c = ToColor(item.color);
-    SDL_SetTextureColorMod(entry->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(entry->texture, c.a);
     const float outH = static_cast<float>(outputSize.y);
     const glm::vec2 topLeft(c1.x * scale, outH - c1.y * scale);
@@ -1340,27 +1552,28 @@ void SdlRenderer::DrawText(const UiDrawItem& item, glm::ivec2 outputSize, float 
 void SdlRenderer::DrawInterface(glm::ivec2 outputSize, float scale) {
     BuildUiDrawList(uiItems_);
     for (const UiDrawItem& item : uiItems_) {
-        if (item.kind == UiDrawKind::Image) DrawImage(item, outputSize, scale);
-        else DrawText(item, outputSize, scale);
+        if (item.kind == UiDrawKind::Image)
+            DrawImage(item, outputSize, scale);
+        else
+            DrawText(item, outputSize, scale);
     }
 }
 
-void SdlRenderer::DrawStatsOverlay(glm::ivec2 outputSize, float scale) {
+void SdlRenderer::DrawStatsOverlay(float scale) {
     char line[160];
     std::snprintf(line, sizeof line, "%d tris  %d calls  %d texts  %d meshes  %d particles", stats_.triangles,
                   stats_.drawCalls, stats_.texts, stats_.meshes, stats_.particles);
     batch_.Flush();
-    const TextCache::Entry* entry = texts_.Get(line, static_cast<int>(std::lround(12.0f * scale)), false, 0, TextAlign::Left);
+    const TextCache::Entry* entry = texts_.Get(line, static_cast<int>(std::lround(12.0f * scale)), false, 0,
+                                               TextAlign::Left, SDL_Color{255, 255, 255, 255});
     if (!entry) return;
     const SDL_Rect back{0, 0, entry->width + static_cast<int>(8 * scale), entry->height + static_cast<int>(4 * scale)};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 150);
     SDL_RenderFillRect(renderer_, &back);
-    SDL_SetTextureColorMod(entry->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(entry->texture, 255);
     const SDL_Rect dst{static_cast<int>(4 * scale), static_cast<int>(2 * scale), entry->width, entry->height};
     SDL_RenderCopy(renderer_, entry->texture, nullptr, &dst);
-    (void)outputSize;
 }
 
 }  // namespace engine

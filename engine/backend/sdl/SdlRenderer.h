@@ -7,18 +7,25 @@
 //     toon band, sky/ground ambient, fog), outlines, opacity, exposure, tint, pulse highlight;
 //   - SpriteRenderer: sprites from the procedural registry (SpriteShapes.h), textures with pixels,
 //     anything else as a rounded rectangle in a colour of its name;
-//   - ParticleEffect particles as camera-facing soft discs;
+//   - ParticleEffect particles as camera-facing soft discs (flat squares when a few pixels small),
+//     fading over the last third of their life;
 //   - the interface draw list: images (plain rounded rectangles or sprites, filled horizontally,
 //     vertically or radially), texts with SDL_ttf, canvas-group alpha.
-// What it does not: depth buffering (objects are sorted, each convex part draws its front faces),
-// mesh textures (the art is flat colour), sliced sprites (drawn as simple ones).
+// What it does not: depth buffering. Objects are sorted instead: flat wide ones (ground, tiles,
+// paths, decals) first, lowest first, then far to near by their far edge; then everything else
+// back to front by its centre. Each convex part draws its front faces. Nor mesh textures (the art
+// is flat colour), nor sliced sprites (drawn as simple ones).
+//
+// Meshes whose material uses the "Unlit" shader show their colour unshaded (fog still applies).
+// Round parts are tessellated more coarsely when small on screen.
 //
 // Material parameters read (property block, material, shader default, global):
 //   _Color or _BaseColor (rgba, default white), _tint (rgba multiply, white), _exposure (1),
 //   _alpha (opacity, 1), _alphaOverride (rgba: blends the colour towards rgb by a),
 //   _pulse (0..1) with _pulseColor (white): the highlight, _outlineThickness (world units; 0 = no
 //   outline, never thinner than OUTLINE_MIN_PIXELS on screen), _outlineColor (black),
-//   _outlineAlpha (1). A material in a queue above GeometryLast, or with opacity below 1, blends.
+//   _outlineAlpha (1). Opacity below 1 blends. Queues below Geometry draw first and from Overlay on
+//   last; everything between, opaque or not, is sorted back to front together.
 //
 // Global parameters of the look (names in AmbianceNames, all optional):
 //   _SkyColor, _HorizonColor, _GroundColor (rgb): the backdrop gradient and the ambient light
@@ -91,11 +98,13 @@ public:
     void DrawFrame(glm::ivec2 outputSize, float scale);
     const DrawStats& stats() const { return stats_; }
 
-    // Layers (one bit each) whose opaque meshes never move: painted once with the backdrop into a
-    // cached texture that is redrawn only when the camera, the look or one of them changes.
+    // Layers (one bit each) whose meshes never move and that nothing goes behind (the ground):
+    // painted once with the backdrop into a cached texture, redrawn only when the camera, the
+    // look or one of them changes. Everything else draws over them.
     uint32_t staticLayers = 0;
     AmbianceNames ambiance;
-    // Draws the frame's statistics in a corner (development builds).
+    // Draws the frame's statistics in a corner (development builds; its text changes every
+    // frame, so those frames do allocate).
     bool showStats = false;
 
     // The backdrop is drawn again on the next frame (after content edited a static object in a
@@ -126,9 +135,13 @@ private:
     void DrawParticles(const ParticleEffect& effect, const View& view);
     // Appends the convex hull of `points` to `out` (nothing for fewer than three corners).
     void ConvexHull(const glm::vec2* points, int count, std::vector<glm::vec2>& out);
-    // Fills `hull`, simplified to at most `maxCorners` and grown by `pixels`.
-    void DrawOutline(std::vector<glm::vec2>& hull, float pixels, SDL_Color color, int maxCorners);
-    void DrawOutlines(const Mesh& mesh, const MaterialLook& look, const View& view);
+    // Fills `hull`, simplified to at most `maxCorners` and grown by `pixels`. `exact`: the hull is
+    // the silhouette of one part, so a large one may be drawn as a rim only.
+    void DrawOutline(std::vector<glm::vec2>& hull, float pixels, SDL_Color color, int maxCorners, bool exact);
+    void DrawOutlines(const MaterialLook& look, const View& view);
+    // Whether a face of the part at `position` in the drawing order lies wholly inside the
+    // silhouette of an opaque part drawn after it.
+    bool HiddenByLaterPart(const glm::vec2* face, int count, size_t position, const Mesh& mesh) const;
     void EmitPolygon(const glm::vec3* viewPoints, int count, const View& view, SDL_Color color, bool needsClip);
     void EmitScreenPolygon(const glm::vec2* points, int count, glm::ivec2 outputSize, SDL_Color color);
     void UseColor(SDL_Color color);
@@ -137,8 +150,10 @@ private:
     void DrawInterface(glm::ivec2 outputSize, float scale);
     void DrawImage(const UiDrawItem& item, glm::ivec2 outputSize, float scale);
     void DrawText(const UiDrawItem& item, glm::ivec2 outputSize, float scale);
-    void DrawStatsOverlay(glm::ivec2 outputSize, float scale);
+    void DrawStatsOverlay(float scale);
     SDL_Texture* TextureFor(const Texture& texture);
+    // A disc of `radius` pixels in `color`, for rounded corners; kept while in use.
+    SDL_Texture* CornerDisc(SDL_Color color, int radius);
 
     SDL_Renderer* renderer_ = nullptr;
     DrawStats stats_;
@@ -162,8 +177,9 @@ private:
     std::vector<glm::vec3> viewPoints_;
     std::vector<glm::vec2> screenPoints_;
     std::vector<glm::vec2> hull_;
-    std::vector<glm::vec2> hulls_;     // the parts' hulls, one after another
-    std::vector<size_t> hullEnds_;     // where each part's hull ends in hulls_
+    std::vector<glm::vec2> hulls_;      // the parts' hulls, one after another
+    std::vector<size_t> hullEnds_;      // where each part's hull ends in hulls_
+    std::vector<glm::vec3> hullLines_;  // the hulls' edges as lines, parallel to hulls_
     std::vector<glm::vec2> modelHull_;
     std::vector<glm::vec3> clipA_, clipB_;
     std::vector<glm::vec2> clip2A_, clip2B_;
@@ -176,7 +192,13 @@ private:
     };
     std::vector<UiVertex> uiPoly_, uiPolyB_;
     std::vector<std::pair<const Texture*, std::pair<SDL_Texture*, uint32_t>>> uploaded_;
-    std::string statsText_;
+    struct CornerEntry {
+        uint64_t key;
+        SDL_Texture* texture;
+        uint64_t lastUsed;
+    };
+    std::vector<CornerEntry> corners_;
+    uint64_t frame_ = 0;
     uint32_t sequence_ = 0;
 };
 

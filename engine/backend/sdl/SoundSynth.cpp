@@ -26,7 +26,7 @@ public:
         Wave wave = Wave::Sine;
         float gain = 0.5f;
         float attack = 0.004f;
-        float curve = 2.0f;  // decay exponent: higher is more percussive
+        float curve = 2.0f;                     // decay exponent: higher is more percussive
         float vibratoHz = 0, vibratoDepth = 0;  // depth as a fraction of the pitch
     };
     void Add(const Tone& t) {
@@ -137,30 +137,37 @@ struct Recipe {
 
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes = {
-        {"tap", [](Track& t) {
+        {"tap",
+         [](Track& t) {
              t.Add(Tone{0, 0.05f, 1500, 900, Wave::Sine, 0.7f, 0.001f, 3.0f});
              t.Add(Noise{0, 0.012f, 0.25f, 7000, 3000, 0.0005f, 2.0f});
          }},
-        {"confirm", [](Track& t) {
+        {"confirm",
+         [](Track& t) {
              t.Arpeggio(0, 0.075f, {E5, B5}, Tone{0, 0.16f, 0, 0, Wave::Triangle, 0.5f, 0.003f, 1.6f});
              t.Add(Tone{0.075f, 0.18f, B5 * 2, B5 * 2, Wave::Sine, 0.12f, 0.003f, 2.0f});
          }},
-        {"toggle", [](Track& t) {
+        {"toggle",
+         [](Track& t) {
              t.Add(Tone{0, 0.05f, 780, 780, Wave::Triangle, 0.45f, 0.002f, 2.0f});
              t.Add(Tone{0.045f, 0.06f, 1170, 1170, Wave::Triangle, 0.4f, 0.002f, 2.5f});
          }},
-        {"cancel", [](Track& t) {
+        {"cancel",
+         [](Track& t) {
              t.Arpeggio(0, 0.08f, {G5 * 0.75f, G5 * 0.5f}, Tone{0, 0.14f, 0, 0, Wave::Triangle, 0.5f, 0.003f, 1.8f});
          }},
-        {"place", [](Track& t) {
+        {"place",
+         [](Track& t) {
              t.Add(Tone{0, 0.16f, 230, 85, Wave::Sine, 0.9f, 0.002f, 2.6f});
              t.Add(Noise{0, 0.06f, 0.45f, 2600, 500, 0.001f, 2.0f});
          }},
-        {"hit", [](Track& t) {
+        {"hit",
+         [](Track& t) {
              t.Add(Noise{0, 0.1f, 0.8f, 5000, 900, 0.0008f, 3.0f});
              t.Add(Tone{0, 0.09f, 190, 70, Wave::Sine, 0.7f, 0.001f, 2.5f});
          }},
-        {"level-up", [](Track& t) {
+        {"level-up",
+         [](Track& t) {
              t.Arpeggio(0, 0.08f, {C5, E5, G5}, Tone{0, 0.14f, 0, 0, Wave::Triangle, 0.45f, 0.003f, 1.5f});
              t.Add(Tone{0.24f, 0.45f, C6, C6, Wave::Triangle, 0.5f, 0.004f, 1.4f, 6.0f, 0.012f});
              t.Add(Tone{0.24f, 0.45f, C6 * 2, C6 * 2, Wave::Sine, 0.15f, 0.004f, 2.0f});
@@ -168,64 +175,77 @@ const std::vector<Recipe>& Recipes() {
                  t.Add(Tone{0.26f + 0.05f * static_cast<float>(i), 0.06f, E6 * (1.0f + 0.25f * t.Random01()), E6 * 1.5f,
                             Wave::Sine, 0.08f, 0.002f, 2.0f});
          }},
-        {"charge", [](Track& t) {
+        {"charge",
+         [](Track& t) {
              t.Add(Tone{0, 0.7f, 180, 880, Wave::Saw, 0.22f, 0.3f, 0.6f, 9.0f, 0.03f});
              t.Add(Tone{0, 0.7f, 360, 1760, Wave::Sine, 0.25f, 0.35f, 0.8f, 9.0f, 0.03f});
              t.Add(Noise{0, 0.7f, 0.12f, 800, 5000, 0.4f, 0.8f});
          }},
-        {"heal", [](Track& t) {
+        {"heal",
+         [](Track& t) {
              t.Arpeggio(0, 0.07f, {G5, B5, D6}, Tone{0, 0.5f, 0, 0, Wave::Sine, 0.4f, 0.01f, 1.6f, 5.0f, 0.006f});
              t.Add(Noise{0, 0.45f, 0.1f, 3000, 6000, 0.1f, 1.5f});
          }},
-        {"damage", [](Track& t) {
+        {"damage",
+         [](Track& t) {
              t.Add(Tone{0, 0.22f, 320, 110, Wave::Square, 0.45f, 0.002f, 1.8f});
              t.Add(Noise{0, 0.12f, 0.5f, 2600, 600, 0.001f, 2.0f});
          }},
-        {"freeze", [](Track& t) {
+        {"freeze",
+         [](Track& t) {
              t.Arpeggio(0, 0.045f, {C6 * 1.68f, C6 * 2.0f, C6 * 2.52f, C6 * 3.0f},
                         Tone{0, 0.22f, 0, 0, Wave::Triangle, 0.28f, 0.001f, 2.5f});
              t.Add(Noise{0, 0.55f, 0.3f, 9000, 2500, 0.02f, 1.4f});
          }},
-        {"lightning", [](Track& t) {
+        {"lightning",
+         [](Track& t) {
              t.Add(Tone{0, 0.3f, 1400, 70, Wave::Saw, 0.35f, 0.001f, 1.8f});
              for (int i = 0; i < 9; ++i)
                  t.Add(Noise{0.4f * t.Random01(), 0.025f + 0.03f * t.Random01(), 0.6f, 9000, 4000, 0.0005f, 2.0f});
              t.Add(Noise{0.05f, 0.6f, 0.5f, 500, 120, 0.02f, 1.6f});
          }},
-        {"rock", [](Track& t) {
+        {"rock",
+         [](Track& t) {
              t.Add(Noise{0, 0.38f, 0.9f, 1000, 120, 0.002f, 2.0f});
              t.Add(Tone{0, 0.28f, 95, 42, Wave::Sine, 0.9f, 0.002f, 2.0f});
              for (int i = 0; i < 5; ++i)
                  t.Add(Noise{0.05f + 0.25f * t.Random01(), 0.03f, 0.3f, 3500, 1500, 0.001f, 2.0f});
          }},
-        {"arrow", [](Track& t) {
+        {"arrow",
+         [](Track& t) {
              t.Add(Noise{0, 0.2f, 0.55f, 1200, 6000, 0.07f, 2.0f});
              t.Add(Tone{0, 0.12f, 430, 380, Wave::Triangle, 0.3f, 0.001f, 3.0f});
          }},
-        {"explosion", [](Track& t) {
+        {"explosion",
+         [](Track& t) {
              t.Add(Noise{0, 0.85f, 1.0f, 3500, 180, 0.004f, 2.4f});
              t.Add(Tone{0, 0.5f, 120, 38, Wave::Sine, 0.9f, 0.003f, 2.0f});
          }},
-        {"slow", [](Track& t) {
+        {"slow",
+         [](Track& t) {
              t.Add(Tone{0, 0.55f, 520, 170, Wave::Sine, 0.5f, 0.01f, 1.4f, 7.0f, 0.06f});
              t.Add(Tone{0, 0.55f, 347, 113, Wave::Triangle, 0.25f, 0.01f, 1.4f, 7.0f, 0.06f});
          }},
-        {"win", [](Track& t) {
+        {"win",
+         [](Track& t) {
              t.Arpeggio(0, 0.11f, {G4, C5, E5, G5}, Tone{0, 0.16f, 0, 0, Wave::Triangle, 0.45f, 0.004f, 1.2f});
              for (float f : {C5, E5, G5, C6})
                  t.Add(Tone{0.46f, 0.8f, f, f, Wave::Triangle, 0.3f, 0.01f, 1.3f, 5.5f, 0.008f});
              t.Add(Tone{0.46f, 0.8f, C6 * 2, C6 * 2, Wave::Sine, 0.08f, 0.01f, 1.6f});
          }},
-        {"lose", [](Track& t) {
+        {"lose",
+         [](Track& t) {
              t.Arpeggio(0, 0.2f, {G4, F4, D4}, Tone{0, 0.24f, 0, 0, Wave::Triangle, 0.45f, 0.006f, 1.2f});
              t.Add(Tone{0.6f, 0.9f, C4, C4 * 0.97f, Wave::Triangle, 0.5f, 0.01f, 1.1f, 4.5f, 0.015f});
              t.Add(Tone{0.6f, 0.9f, C4 * 0.5f, C4 * 0.49f, Wave::Sine, 0.3f, 0.01f, 1.2f});
          }},
-        {"castle-explosion", [](Track& t) {
+        {"castle-explosion",
+         [](Track& t) {
              t.Add(Noise{0, 1.7f, 1.0f, 2800, 90, 0.005f, 1.8f});
              t.Add(Tone{0, 1.3f, 85, 28, Wave::Sine, 1.0f, 0.004f, 1.6f});
              for (int i = 0; i < 10; ++i)
-                 t.Add(Noise{0.25f + 1.0f * t.Random01(), 0.05f + 0.08f * t.Random01(), 0.35f, 2500, 600, 0.002f, 2.0f});
+                 t.Add(
+                     Noise{0.25f + 1.0f * t.Random01(), 0.05f + 0.08f * t.Random01(), 0.35f, 2500, 600, 0.002f, 2.0f});
              t.Add(Noise{0.2f, 1.5f, 0.5f, 300, 80, 0.2f, 1.2f});
          }},
     };
@@ -235,8 +255,10 @@ const std::vector<Recipe>& Recipes() {
 std::string Normalize(std::string_view name) {
     std::string out;
     for (char c : name) {
-        if (c >= 'A' && c <= 'Z') out.push_back(static_cast<char>(c - 'A' + 'a'));
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out.push_back(c);
+        if (c >= 'A' && c <= 'Z')
+            out.push_back(static_cast<char>(c - 'A' + 'a'));
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            out.push_back(c);
     }
     return out;
 }
@@ -304,7 +326,8 @@ bool SoundSynth::WriteWav(const std::string& path, const std::vector<float>& sam
     u16(16);
     std::fwrite("data", 1, 4, f);
     u32(bytes);
-    for (float s : samples) u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+    for (float s : samples)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
     const bool ok = std::ferror(f) == 0;
     return std::fclose(f) == 0 && ok;
 }

@@ -68,7 +68,8 @@ private:
 
 const AtlasRegion& AtlasSprite::ForSize(float screenPixels) const {
     for (int l = LEVELS - 1; l > 0; --l)
-        if (static_cast<float>(levels[static_cast<size_t>(l)].pixels) >= screenPixels * 0.75f) return levels[static_cast<size_t>(l)];
+        if (static_cast<float>(levels[static_cast<size_t>(l)].pixels) >= screenPixels * 0.75f)
+            return levels[static_cast<size_t>(l)];
     return levels[0];
 }
 
@@ -80,9 +81,22 @@ void SpriteAtlas::Release() {
     sprites_.clear();
 }
 
-bool SpriteAtlas::Build(SDL_Renderer* renderer, const SpriteRegistry& registry) {
-    Release();
-    registry_ = &registry;
+namespace {
+
+// The painted atlas, kept for the process: painting is the slow part, and a backend may start
+// several times (tests, a device reset).
+struct Painted {
+    const SpriteRegistry* registry = nullptr;
+    int count = -1;
+    int height = 0;
+    std::vector<uint32_t> argb;
+    std::vector<AtlasSprite> sprites;  // by registry index, then the disc
+    float whiteU = 0, whiteV = 0;
+};
+
+const Painted& Paint(const SpriteRegistry& registry) {
+    static Painted cache;
+    if (cache.registry == &registry && cache.count == registry.count()) return cache;
 
     std::vector<Levels> images;
     for (int i = 0; i < registry.count(); ++i) {
@@ -114,15 +128,20 @@ bool SpriteAtlas::Build(SDL_Renderer* renderer, const SpriteRegistry& registry) 
     packer.Place(8, whiteX, whiteY);
     const int height = packer.height();
 
-    std::vector<uint32_t> argb(static_cast<size_t>(ATLAS_WIDTH * height), 0u);
-    std::vector<AtlasSprite> sprites(images.size());
+    Painted out;
+    out.registry = &registry;
+    out.count = registry.count();
+    out.height = height;
+    out.argb.assign(static_cast<size_t>(ATLAS_WIDTH * height), 0u);
+    out.sprites.resize(images.size());
     for (const Placement& p : placements) {
         const int size = BASE_SIZE >> p.level;
         const auto& src = images[p.image][static_cast<size_t>(p.level)];
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
-                argb[static_cast<size_t>((p.y + y) * ATLAS_WIDTH + p.x + x)] = ToArgb(src[static_cast<size_t>(y * size + x)]);
-        AtlasRegion& region = sprites[p.image].levels[static_cast<size_t>(p.level)];
+                out.argb[static_cast<size_t>((p.y + y) * ATLAS_WIDTH + p.x + x)] =
+                    ToArgb(src[static_cast<size_t>(y * size + x)]);
+        AtlasRegion& region = out.sprites[p.image].levels[static_cast<size_t>(p.level)];
         region.u0 = static_cast<float>(p.x) / ATLAS_WIDTH;
         region.v0 = static_cast<float>(p.y) / static_cast<float>(height);
         region.u1 = static_cast<float>(p.x + size) / ATLAS_WIDTH;
@@ -130,19 +149,30 @@ bool SpriteAtlas::Build(SDL_Renderer* renderer, const SpriteRegistry& registry) 
         region.pixels = size;
     }
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) argb[static_cast<size_t>((whiteY + y) * ATLAS_WIDTH + whiteX + x)] = 0xFFFFFFFFu;
-    whiteU_ = (static_cast<float>(whiteX) + 4.0f) / ATLAS_WIDTH;
-    whiteV_ = (static_cast<float>(whiteY) + 4.0f) / static_cast<float>(height);
+        for (int x = 0; x < 8; ++x)
+            out.argb[static_cast<size_t>((whiteY + y) * ATLAS_WIDTH + whiteX + x)] = 0xFFFFFFFFu;
+    out.whiteU = (static_cast<float>(whiteX) + 4.0f) / ATLAS_WIDTH;
+    out.whiteV = (static_cast<float>(whiteY) + 4.0f) / static_cast<float>(height);
+    cache = std::move(out);
+    return cache;
+}
 
-    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ATLAS_WIDTH, height);
+}  // namespace
+
+bool SpriteAtlas::Build(SDL_Renderer* renderer, const SpriteRegistry& registry) {
+    Release();
+    registry_ = &registry;
+    const Painted& painted = Paint(registry);
+    texture_ =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ATLAS_WIDTH, painted.height);
     if (!texture_) return false;
-    SDL_UpdateTexture(texture_, nullptr, argb.data(), ATLAS_WIDTH * 4);
+    SDL_UpdateTexture(texture_, nullptr, painted.argb.data(), ATLAS_WIDTH * 4);
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-
-    disc_ = sprites.back();
-    sprites.pop_back();
-    sprites_ = std::move(sprites);
+    whiteU_ = painted.whiteU;
+    whiteV_ = painted.whiteV;
+    sprites_.assign(painted.sprites.begin(), painted.sprites.end() - 1);
+    disc_ = painted.sprites.back();
     const int particle = registry.Find("particle");
     particle_ = particle >= 0 ? &sprites_[static_cast<size_t>(particle)] : &disc_;
     return true;

@@ -70,7 +70,7 @@ float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
         const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
         // Crossing count along +x decides inside or outside.
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);
@@ -159,9 +159,8 @@ std::vector<vec2> StarOutline(float outer, float inner) {
 SpriteRegistry MakeBuiltIn() {
     SpriteRegistry r;
     r.Register("circle", [](ShapeCanvas& c) { c.Fill([](vec2 p) { return shape::Circle(p, {0, 0}, 0.94f); }, WHITE); });
-    r.Register("ring", [](ShapeCanvas& c) {
-        c.Fill([](vec2 p) { return std::abs(glm::length(p) - 0.76f) - 0.17f; }, WHITE);
-    });
+    r.Register("ring",
+               [](ShapeCanvas& c) { c.Fill([](vec2 p) { return std::abs(glm::length(p) - 0.76f) - 0.17f; }, WHITE); });
     r.Register("particle", [](ShapeCanvas& c) {
         c.FillSoft([](vec2 p) { return shape::Circle(p, {0, 0}, 0.98f); }, WHITE, 0.9f);
     });
@@ -178,8 +177,11 @@ SpriteRegistry MakeBuiltIn() {
         Shine(c, {-0.14f, 0.3f}, {0.12f, 0.09f}, 0.5f);
     });
     r.Register("coin", [](ShapeCanvas& c) {
-        c.FillOutlined([](vec2 p) { return shape::Circle(p, {0, 0}, 0.92f); }, {1.0f, 0.78f, 0.2f, 1.0f},
-                       {0.62f, 0.38f, 0.05f, 1.0f}, 0.1f);
+        c.FillOutlined(
+            [](vec2 p) {
+                return shape::Circle(p, {0, 0}, 0.92f);
+            },
+            {1.0f, 0.78f, 0.2f, 1.0f}, {0.62f, 0.38f, 0.05f, 1.0f}, 0.1f);
         c.Fill([](vec2 p) { return std::abs(glm::length(p) - 0.58f) - 0.045f; }, {0.83f, 0.55f, 0.1f, 1.0f});
         c.Fill([](vec2 p) { return shape::Box(p, {0, 0}, {0.1f, 0.34f}, 0.08f); }, {0.83f, 0.55f, 0.1f, 1.0f});
         Shine(c, {-0.4f, 0.42f}, {0.18f, 0.12f}, 0.6f);
@@ -190,9 +192,9 @@ SpriteRegistry MakeBuiltIn() {
                        0.09f);
         const float inset = 0.09f;
         auto facet = [&](std::vector<vec2> pts, vec4 color) {
-            c.Fill([pts, outline, inset](vec2 p) {
-                return std::max(shape::Polygon(p, pts), shape::Polygon(p, outline) + inset);
-            }, color);
+            c.Fill([pts, outline,
+                    inset](vec2 p) { return std::max(shape::Polygon(p, pts), shape::Polygon(p, outline) + inset); },
+                   color);
         };
         facet({{-0.48f, 0.8f}, {0.48f, 0.8f}, {0.26f, 0.3f}, {-0.26f, 0.3f}}, {0.62f, 0.82f, 1.0f, 1.0f});
         facet({{-0.88f, 0.3f}, {-0.48f, 0.8f}, {-0.26f, 0.3f}}, {0.42f, 0.68f, 1.0f, 1.0f});
@@ -207,11 +209,10 @@ SpriteRegistry MakeBuiltIn() {
                        {0.55f, 0.32f, 0.05f, 1.0f}, 0.09f);
     });
     r.Register("shield", [](ShapeCanvas& c) {
-        const std::vector<vec2> outline = {{-0.8f, 0.78f}, {-0.4f, 0.86f}, {0.0f, 0.95f},   {0.4f, 0.86f},
-                                           {0.8f, 0.78f},  {0.76f, 0.1f},  {0.6f, -0.36f},  {0.32f, -0.7f},
+        const std::vector<vec2> outline = {{-0.8f, 0.78f}, {-0.4f, 0.86f},  {0.0f, 0.95f},   {0.4f, 0.86f},
+                                           {0.8f, 0.78f},  {0.76f, 0.1f},   {0.6f, -0.36f},  {0.32f, -0.7f},
                                            {0.0f, -0.95f}, {-0.32f, -0.7f}, {-0.6f, -0.36f}, {-0.76f, 0.1f}};
-        c.FillOutlined([outline](vec2 p) { return shape::Polygon(p, outline); }, {0.42f, 0.6f, 0.82f, 1.0f}, INK,
-                       0.1f);
+        c.FillOutlined([outline](vec2 p) { return shape::Polygon(p, outline); }, {0.42f, 0.6f, 0.82f, 1.0f}, INK, 0.1f);
         // The right half a shade darker: a raised centre ridge.
         c.Fill([outline](vec2 p) { return std::max(shape::Polygon(p, outline) + 0.1f, -p.x); },
                {0.3f, 0.45f, 0.68f, 1.0f});
@@ -222,30 +223,40 @@ SpriteRegistry MakeBuiltIn() {
     r.Register("arrow-down", [](ShapeCanvas& c) { PaintArrow(c, 2); });
     r.Register("arrow-left", [](ShapeCanvas& c) { PaintArrow(c, 3); });
     r.Register("check", [](ShapeCanvas& c) {
-        c.Fill([](vec2 p) {
-            return std::min(shape::Segment(p, {-0.62f, 0.02f}, {-0.18f, -0.48f}, 0.15f),
-                            shape::Segment(p, {-0.18f, -0.48f}, {0.66f, 0.56f}, 0.15f));
-        }, WHITE);
+        c.Fill(
+            [](vec2 p) {
+                return std::min(shape::Segment(p, {-0.62f, 0.02f}, {-0.18f, -0.48f}, 0.15f),
+                                shape::Segment(p, {-0.18f, -0.48f}, {0.66f, 0.56f}, 0.15f));
+            },
+            WHITE);
     });
     r.Register("cross", [](ShapeCanvas& c) {
-        c.Fill([](vec2 p) {
-            return std::min(shape::Segment(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.16f),
-                            shape::Segment(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.16f));
-        }, WHITE);
+        c.Fill(
+            [](vec2 p) {
+                return std::min(shape::Segment(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.16f),
+                                shape::Segment(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.16f));
+            },
+            WHITE);
     });
     r.Register("plus", [](ShapeCanvas& c) {
-        c.Fill([](vec2 p) {
-            return std::min(shape::Box(p, {0, 0}, {0.17f, 0.78f}, 0.08f), shape::Box(p, {0, 0}, {0.78f, 0.17f}, 0.08f));
-        }, WHITE);
+        c.Fill(
+            [](vec2 p) {
+                return std::min(shape::Box(p, {0, 0}, {0.17f, 0.78f}, 0.08f),
+                                shape::Box(p, {0, 0}, {0.78f, 0.17f}, 0.08f));
+            },
+            WHITE);
     });
     r.Register("play", [](ShapeCanvas& c) {
         const std::vector<vec2> tri = {{-0.5f, 0.78f}, {0.78f, 0.0f}, {-0.5f, -0.78f}};
         c.Fill([tri](vec2 p) { return shape::Polygon(p, tri) - 0.08f; }, WHITE);
     });
     r.Register("pause", [](ShapeCanvas& c) {
-        c.Fill([](vec2 p) {
-            return std::min(shape::Box(p, {-0.36f, 0}, {0.2f, 0.78f}, 0.08f), shape::Box(p, {0.36f, 0}, {0.2f, 0.78f}, 0.08f));
-        }, WHITE);
+        c.Fill(
+            [](vec2 p) {
+                return std::min(shape::Box(p, {-0.36f, 0}, {0.2f, 0.78f}, 0.08f),
+                                shape::Box(p, {0.36f, 0}, {0.2f, 0.78f}, 0.08f));
+            },
+            WHITE);
     });
     return r;
 }

@@ -14,12 +14,14 @@ constexpr uint64_t KEEP_FRAMES = 240;  // unused this long, a text texture is dr
 constexpr size_t MAX_ENTRIES = 1024;
 constexpr int MAX_PIXEL_SIZE = 400;
 
-uint64_t Key(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align) {
+uint64_t Key(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align, SDL_Color color) {
     uint64_t h = 1469598103934665603ull;
     for (char c : text) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
     const uint64_t extra = static_cast<uint64_t>(pixelSize) << 1 | (bold ? 1u : 0u);
-    h ^= (extra * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(wrapWidth) << 40) ^ (static_cast<uint64_t>(align) << 60);
-    return h;
+    const uint64_t rgb = static_cast<uint64_t>(color.r) << 16 | static_cast<uint64_t>(color.g) << 8 | color.b;
+    h ^= (extra * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(wrapWidth) << 40) ^
+         (static_cast<uint64_t>(align) << 60);
+    return (h ^ (rgb * 0xC2B2AE3D27D4EB4Full)) * 1099511628211ull;
 }
 
 }  // namespace
@@ -69,12 +71,13 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
     return font;
 }
 
-const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, bool bold, int wrapWidth,
-                                       TextAlign align) {
+const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align,
+                                       SDL_Color color) {
     if (text.empty() || pixelSize <= 0 || !renderer_) return nullptr;
     pixelSize = std::min(pixelSize, MAX_PIXEL_SIZE);
     wrapWidth = std::max(wrapWidth, 0);
-    const uint64_t key = Key(text, pixelSize, bold, wrapWidth, align);
+    color.a = 255;
+    const uint64_t key = Key(text, pixelSize, bold, wrapWidth, align, color);
     auto it = entries_.find(key);
     if (it != entries_.end() && it->second.text == text) {
         it->second.lastUsed = frame_;
@@ -84,15 +87,14 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
     TTF_Font* font = Font(pixelSize, bold);
     if (!font) return nullptr;
     scratch_.assign(text);
-    static constexpr SDL_Color WHITE{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     if (wrapWidth > 0 || scratch_.find('\n') != std::string::npos) {
         TTF_SetFontWrappedAlign(font, align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                                    : TTF_WRAPPED_ALIGN_RIGHT);
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, scratch_.c_str(), WHITE, static_cast<Uint32>(wrapWidth));
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, scratch_.c_str(), color, static_cast<Uint32>(wrapWidth));
     } else {
-        surface = TTF_RenderUTF8_Blended(font, scratch_.c_str(), WHITE);
+        surface = TTF_RenderUTF8_Blended(font, scratch_.c_str(), color);
     }
     Entry entry;
     entry.text.assign(text);

@@ -1,5 +1,6 @@
-// Text rendered with SDL_ttf into textures, kept while they are in use. Glyphs are rendered
-// white and tinted when drawn, so a colour change or fade does not render the text again.
+// Text rendered with SDL_ttf into textures, kept while they are in use. The colour is part of the
+// texture (the software renderer copies unmodulated textures several times faster); a fade only
+// modulates alpha, so it does not render the text again.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +35,10 @@ public:
     bool Init(SDL_Renderer* renderer, const std::string& fontDirectory, std::string* error);
     void Release();
 
-    // The texture of `text` at `pixelSize`, wrapped at `wrapWidth` pixels (0: no wrapping), lines
-    // aligned by `align`; nullptr for empty text or when rendering failed. A hit does not allocate.
-    const Entry* Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
+    // The texture of `text` in `color` (its alpha is ignored) at `pixelSize`, wrapped at
+    // `wrapWidth` pixels (0: no wrapping), lines aligned by `align`; nullptr for empty text or when
+    // rendering failed. A hit does not allocate.
+    const Entry* Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align, SDL_Color color);
     // Once per frame: drops textures unused for a few seconds.
     void EndFrame();
 

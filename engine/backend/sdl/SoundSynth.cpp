@@ -263,8 +263,29 @@ std::string Normalize(std::string_view name) {
     return out;
 }
 
+// The game names its clips after their tags ("sfx_ui_tap" for UI_Tap); those names map onto the
+// effects here.
+std::string_view GameClipAlias(const std::string& key) {
+    static const std::pair<const char*, const char*> ALIASES[] = {
+        {"sfxuitap", "tap"},           {"sfxuiconfirm", "confirm"},
+        {"sfxuitoggle", "toggle"},     {"sfxuicancel", "cancel"},
+        {"sfxheroplace", "place"},     {"sfxenemyhit", "hit"},
+        {"sfxherolevelup", "levelup"}, {"sfxherospecialattackcharge", "charge"},
+        {"sfxplayerheal", "heal"},     {"sfxplayerdamage", "damage"},
+        {"sfxfreeze", "freeze"},       {"sfxlightning", "lightning"},
+        {"sfxrockthrow", "rock"},      {"sfxarrowshoot", "arrow"},
+        {"sfxmeteorexplosion", "explosion"}, {"sfxslowdebuff", "slow"},
+        {"sfxplayerwin", "win"},       {"sfxplayerlose", "lose"},
+        {"sfxcastleexplosion", "castleexplosion"},
+    };
+    for (const auto& [game, effect] : ALIASES)
+        if (key == game) return effect;
+    return key;
+}
+
 const Recipe* FindRecipe(std::string_view name) {
-    const std::string key = Normalize(name);
+    const std::string normalized = Normalize(name);
+    const std::string_view key = GameClipAlias(normalized);
     for (const Recipe& r : Recipes())
         if (Normalize(r.name) == key) return &r;
     return nullptr;

@@ -1,11 +1,15 @@
-// Game start-up and the three run modes: a window, an offscreen screenshot, a headless run.
+// Game start-up and the run modes: the game in a window (played by hand or by the bot), an
+// offscreen screenshot, a headless autoplay of the first levels, and a single scene headless.
 #include "app/GameApp.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "autoplay/AutoplayBot.h"
+#include "autoplay/AutoplayRun.h"
 #include "battle/WaveManager.h"
+#include "content/BootstrapScene.h"
 #include "content/ContentDatabase.h"
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
@@ -26,26 +30,25 @@ namespace gk::app {
 namespace {
 
 constexpr int DEMO_SCENE_INDEX = 9;
+constexpr int DEFAULT_HEADLESS_LEVELS = 3;
+constexpr const char* SPINE_DEMO_NAME = "spine-demo";
 
-// Loads the first scene; in development builds the log overlay joins it (and survives loads).
+// Loads the first scene. A scene started directly (not through the entry scene) gets the log
+// overlay here in development builds; the entry scene builds its own.
 void LoadFirstScene(engine::Engine& engine, int index) {
     engine.LoadSceneNow(index);
-    if (!engine::Application::isDevelopmentBuild()) return;
+    if (index == game::BOOTSTRAP_SCENE || !engine::Application::isDevelopmentBuild()) return;
     engine.BeginBuild();  // its components get their creation hooks once every field is set
     game::BuildLogOverlay(engine.activeScene());
     engine.EndBuild();
 }
-
-constexpr const char* SPINE_DEMO_NAME = "spine-demo";
-constexpr const char* SANDBOX_NAME = "battle-sandbox";
 
 struct SceneEntry {
     std::string name;
     int index;
 };
 
-// The scenes --scene accepts, registered with the engine: the game's scenes from the content and
-// the demo scene.
+// The scenes --scene accepts, registered with the engine: the game's scenes and the demo scene.
 std::vector<SceneEntry> RegisterScenes(engine::Engine& engine, const game::ContentDatabase& content,
                                        const game::SandboxOptions& sandbox, bool scripted) {
     game::RegisterGameScenes(engine, content, sandbox);
@@ -71,8 +74,18 @@ std::string SceneNames(const std::vector<SceneEntry>& scenes) {
     return names + ", " + SPINE_DEMO_NAME;
 }
 
-// Headless: steps the scene with exact 1/60 s frames as fast as the machine allows. A battle ends
-// the run when its level is won or lost (one line per wave is printed meanwhile).
+bool WriteReport(const std::string& path, const game::autoplay::AutoplayReport& report) {
+    const engine::IoResult written = engine::Files::WriteAtomic(path, report.ToJson());
+    if (!written.ok) {
+        std::fprintf(stderr, "gridkeep: cannot write the report '%s': %s\n", path.c_str(), written.error.c_str());
+        return false;
+    }
+    std::printf("report written to %s\n", path.c_str());
+    return true;
+}
+
+// Headless: steps one scene with exact 1/60 s frames as fast as the machine allows. The battle
+// sandbox ends the run when its level is won or lost (one line per wave is printed meanwhile).
 int RunHeadlessScene(engine::Engine& engine, int frames) {
     int lastWave = -1;
     int ran = 0;
@@ -94,6 +107,28 @@ int RunHeadlessScene(engine::Engine& engine, int frames) {
         }
     }
     std::printf("ran %d frames of scene '%s' headless\n", ran, engine.activeScene().name().c_str());
+    return 0;
+}
+
+// Headless autoplay from the bootstrap scene: one summary line per level, then the totals.
+int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t seed) {
+    game::autoplay::RunOptions run;
+    run.seed = seed;
+    run.bot.levels = options.levels > 0 ? options.levels : DEFAULT_HEADLESS_LEVELS;
+    run.print = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    const game::autoplay::RunResult result = game::autoplay::RunHeadless(engine, run);
+    int won = 0;
+    for (const auto& level : result.report.levels) won += level.result == "won" ? 1 : 0;
+    std::printf("autoplay: %d of %zu levels won in %.2f s (cold start to the menu %.0f ms)\n", won,
+                result.report.levels.size(), result.report.totalWallSeconds, result.report.coldStartSeconds * 1000.0);
+    if (!options.report.empty() && !WriteReport(options.report, result.report)) return 1;
+    if (!result.completed) {
+        std::fprintf(stderr, "gridkeep: autoplay stopped early: %s\n", result.error.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -142,30 +177,36 @@ int Run(const Options& options) {
         engine::Engine engine;
         const bool scripted = !windowed;
         game::SandboxOptions sandbox;
-        // A player gets the hero board; headless runs play by themselves against the turret
-        // (there is no bot yet to place heroes), and screenshots show the board as it starts.
+        // In the window and on screenshots the sandbox shows the hero board; headless it plays by
+        // itself against the placeholder turret.
         sandbox.heroBoard = windowed || offscreen;
         sandbox.autoStartWaves = !windowed && !offscreen;
         std::vector<SceneEntry> scenes = RegisterScenes(engine, content, sandbox, scripted);
         if (options.listScenes) {
             std::printf("%s\n", SceneNames(scenes).c_str());
+            engine::Preferences::Close();
             return 0;
         }
-        const std::string sceneName = options.scene.empty() ? std::string(SANDBOX_NAME) : options.scene;
-        if (!windowed && !offscreen)
-            std::printf("Gridkeep headless run: %s (data in %s, seed %llu)\n", sceneName.c_str(),
-                        options.dataDir.c_str(), static_cast<unsigned long long>(seed));
-        const int index = FindScene(scenes, sceneName);
+        const int index = options.scene.empty() ? game::BOOTSTRAP_SCENE : FindScene(scenes, options.scene);
         if (index < 0) {
-            std::fprintf(stderr, "gridkeep: no scene named '%s' (scenes: %s)\n", sceneName.c_str(),
+            std::fprintf(stderr, "gridkeep: no scene named '%s' (scenes: %s)\n", options.scene.c_str(),
                          SceneNames(scenes).c_str());
             engine::Preferences::Close();
             return 2;
         }
+        const bool wholeGame = index == game::BOOTSTRAP_SCENE;
         if (!windowed && !offscreen) {
             engine::Screen::SetSize(540, 960);
-            LoadFirstScene(engine, index);
-            status = RunHeadlessScene(engine, options.frames > 0 ? options.frames : 60 * 60 * 20);
+            if (wholeGame) {
+                std::printf("Gridkeep headless autoplay (data in %s, seed %llu)\n", options.dataDir.c_str(),
+                            static_cast<unsigned long long>(seed));
+                status = RunHeadlessAutoplay(engine, options, seed);
+            } else {
+                std::printf("Gridkeep headless run: %s (data in %s, seed %llu)\n", options.scene.c_str(),
+                            options.dataDir.c_str(), static_cast<unsigned long long>(seed));
+                LoadFirstScene(engine, index);
+                status = RunHeadlessScene(engine, options.frames > 0 ? options.frames : 60 * 60 * 20);
+            }
         } else {
             engine::SdlOptions sdl;
             sdl.headlessOffscreen = offscreen;
@@ -179,6 +220,21 @@ int Run(const Options& options) {
                             "_quillAmbiance_fogColor",      "_quillAmbiance_linearFogStart",
                             "_quillAmbiance_linearFogDepth", "_quillAmbiance_linearFogBlend",
                             "_LightDirection",              true};
+            // The bot can play in the window too, to watch it.
+            std::unique_ptr<game::autoplay::AutoplayBot> bot;
+            if (options.autoplay && wholeGame) {
+                game::autoplay::BotOptions botOptions;
+                botOptions.levels = options.levels > 0 ? options.levels : 1000000;
+                bot = std::make_unique<game::autoplay::AutoplayBot>(engine, botOptions);
+                bot->onLevelFinished = [](const game::autoplay::LevelReport& level) {
+                    std::printf("%s\n", game::autoplay::AutoplayReport::SummaryLine(level).c_str());
+                };
+                sdl.beforeStep = [&bot] { bot->BeforeFrame(); };
+                sdl.afterStep = [&bot](double seconds) {
+                    bot->AfterFrame(seconds);
+                    return !bot->finished();
+                };
+            }
             engine::SdlBackend backend;
             std::string error;
             if (!backend.Init(sdl, &error)) {
@@ -189,6 +245,12 @@ int Run(const Options& options) {
             LoadFirstScene(engine, index);
             status = backend.Run(engine, sdl);
             if (offscreen && status == 0) std::printf("wrote %s\n", options.screenshot.c_str());
+            if (bot && !options.report.empty()) {
+                game::autoplay::AutoplayReport report;
+                report.seed = seed;
+                report.levels = bot->levels();
+                if (!WriteReport(options.report, report)) status = 1;
+            }
         }
     }
     engine::Preferences::Close();

@@ -17,6 +17,9 @@ struct Options {
     bool dev = false;
     bool verbose = false;
     bool listScenes = false;
+    bool autoplay = false;      // the bot plays (always so headless, unless a scene is chosen)
+    int levels = 0;             // levels the bot plays; 0: three headless, until closed in a window
+    std::string report;         // JSON report of the bot's levels
 
     Options();
 };

@@ -12,8 +12,14 @@ int main(int argc, char** argv) {
     CLI::App cli{"Gridkeep: a tower-defence game with merging"};
     cli.add_option("--data-dir", options.dataDir, "Directory for save files and preferences")
         ->default_str(options.dataDir);
-    cli.add_flag("--headless", options.headless, "Run without a window (also the default with no display)");
-    cli.add_option("--scene", options.scene, "Start in the scene of this name (e.g. demo, battle-sandbox)");
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window (also the default with no display): the bot plays the first levels");
+    cli.add_flag("--autoplay", options.autoplay, "Let the bot play (in the window too); headless it always does");
+    cli.add_option("--levels", options.levels, "Levels the bot plays (default: 3 headless, until closed in a window)")
+        ->check(CLI::Range(1, 10'000));
+    cli.add_option("--report", options.report, "Write the bot's report of each level to this JSON file");
+    cli.add_option("--scene", options.scene,
+                   "Start in the scene of this name instead of the game's start (e.g. menu, battle-sandbox, demo)");
     cli.add_option("--screenshot", options.screenshot, "Render offscreen and write the last frame as a PNG")
         ->check([](const std::string& path) {
             return path.size() > 4 && path.substr(path.size() - 4) == ".png" ? std::string() : "must end in .png";

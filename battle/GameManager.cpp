@@ -40,7 +40,7 @@ void GameManager::EndGame(bool success) {
 }
 
 void GameManager::SetBaner() {
-    if (AdsManager* ads = AdsManager::Instance()) ads->SetBanner(false);
+    AdsManager::SetBanner(false);
 }
 
 }  // namespace game

@@ -40,4 +40,16 @@ void TimerManager::Resume() {
     }
 }
 
+void TimerManager::HoldPause(bool& holdsPause, bool hold) {
+    if (hold == holdsPause) return;
+    TimerManager* timer = Instance();
+    if (!timer) {
+        holdsPause = false;  // outside a battle there is nothing to pause
+        return;
+    }
+    if (hold) timer->Pause();
+    else timer->Resume();
+    holdsPause = hold;
+}
+
 }  // namespace game

@@ -22,6 +22,11 @@ public:
     void Pause();
     // The last withdrawn request restores normal speed; a surplus one keeps the count at 0.
     void Resume();
+
+    // Takes (hold) or gives back one pause request for a holder that keeps the flag `holdsPause`:
+    // Pause or Resume is called only when the flag changes, so a repeated release never gives back
+    // a pause someone else holds. Without a TimerManager in the scene nothing is held.
+    static void HoldPause(bool& holdsPause, bool hold);
 };
 
 }  // namespace game

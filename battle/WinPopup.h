@@ -1,17 +1,64 @@
-// The level-won popup. For now only what the castle calls: Show() marks it shown.
+// The level-won popup: grants the level's rewards, advances the player to the next level, offers
+// to double the currency rewards for a rewarded advertisement, and returns to the menu. It does
+// not pause the battle.
 #pragma once
 
-#include "foundation/MonoSingleton.h"
+#include "engine/Object.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/ui/Button.h"
+#include "interface/BasePopup.h"
+#include "interface/UIShiny.h"
+#include "monetization/AdRequest.h"
+#include "monetization/AdType.h"
+#include "progression/ItemLister.h"
 
 namespace game {
 
-class WinPopup : public MonoSingleton<WinPopup> {
-public:
-    bool isShown = false;
+class MissionSO;
 
-    void OnCreate() override { MonoSingleton::OnCreate(); }
-    // Called by the castle's win sequence.
-    virtual void Show() { isShown = true; }
+class WinPopup : public BasePopup<WinPopup> {
+public:
+    static constexpr int MENU_SCENE_INDEX = 2;
+    static constexpr const char* AD_FAILED_MESSAGE = "Error displaying ad. Wait a little bit, then try again please.";
+    static constexpr float MESSAGE_SECONDS = 3.0f;
+
+    // Content settings.
+    AdRequest requestParameters;  // the rewarded advertisement of the doubling
+    engine::Ref<engine::Button> continueButton;
+    engine::Ref<engine::Button> doubleRewardButton;
+    engine::Ref<engine::ParticleEffect> particle;  // celebration drawn in the interface
+    engine::Ref<UIShiny> uIShiny;                  // shine over the popup's banner
+    MissionSO* levelClearMissionSO = nullptr;      // counts cleared levels; none: not counted
+    engine::Ref<ItemLister> rewardLister;          // the first ItemLister among the children when left empty
+
+    // The level's rewards (and the level advance) happen once, however often the popup opens.
+    bool rewardsGranted = false;
+    // The doubling is taken at most once.
+    bool rewardDoubled = false;
+
+    void OnCreate() override;
+
+    // Nothing when already shown. Otherwise opens and restarts the effects; the first time it also
+    // grants and lists the current level's rewards, deletes the resume files, advances the level
+    // and counts the cleared level.
+    void Show() override;
+    // Closes and stops the effects.
+    void Hide() override;
+
+    void OnTapDoubleReward();
+    // Loads the menu scene with the loading screen (once).
+    void OnTapContinue();
+    // The doubling advertisement's result; ignored once the popup is closed or the reward doubled.
+    void OnAdResult(AdResult result);
+    // Grants again the currency entries of the current level's rewards (the level after the one
+    // won, since Show advanced it) and lists them; hero cards are not doubled. Once.
+    void DoubleReward();
+
+private:
+    void GrantRewards();
+
+    bool awaitingAd = false;
+    bool leaving = false;
 };
 
 }  // namespace game

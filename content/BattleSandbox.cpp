@@ -15,15 +15,15 @@
 #include "battle/LevelStatusManager.h"
 #include "battle/PlayerCastle.h"
 #include "battle/ResumeDataManager.h"
-#include "battle/RevivePopup.h"
 #include "battle/StartWaveButton.h"
 #include "battle/TimerManager.h"
 #include "battle/WaveDependantObject.h"
 #include "battle/WaveDisplayer.h"
 #include "battle/WaveManager.h"
-#include "battle/WinPopup.h"
 #include "content/ContentDatabase.h"
 #include "content/ContentSprites.h"
+#include "content/CurrencyCounter.h"
+#include "content/EndOfLevelPopups.h"
 #include "content/PlaceholderTurret.h"
 #include "content/SandboxLevelFlow.h"
 #include "engine/BoxCollider.h"
@@ -60,6 +60,7 @@
 #include "engine/ui/UiInputDispatcher.h"
 #include "foundation/CanvasVisibilityController.h"
 #include "foundation/PoolingManager.h"
+#include "foundation/SaveUtility.h"
 #include "interface/AmbianceManager.h"
 #include "interface/ButtonInteraction.h"
 #include "interface/CameraManager.h"
@@ -90,7 +91,6 @@ const glm::vec4 WHITE{1.0f};
 const glm::vec4 PANEL{0.0f, 0.0f, 0.0f, 0.45f};
 const glm::vec4 HEART_RED{0.91f, 0.25f, 0.24f, 1.0f};
 const glm::vec4 START_GREEN{0.25f, 0.73f, 0.31f, 1.0f};
-const glm::vec4 PLUS_GREEN{0.55f, 1.0f, 0.45f, 1.0f};
 
 std::shared_ptr<engine::Material> BoardMaterial() {
     return std::make_shared<engine::Material>("Toon/Opaque", "Sandbox board");
@@ -269,9 +269,6 @@ void BuildManagers(engine::Scene& scene, const ContentDatabase& content, const S
     scene.CreateObject("WaveManager").AddComponent<WaveManager>().spawnerSO = spawner;
     scene.CreateObject("DamageCounterManager").AddComponent<DamageCounterManager>().textRecipe =
         &content.damageTextRecipe();
-    // The end-of-level popups are still bare: the castle's sequences only mark them shown.
-    scene.CreateObject("WinPopup").AddComponent<WinPopup>();
-    scene.CreateObject("RevivePopup").AddComponent<RevivePopup>();
     scene.CreateObject("EventSystem").AddComponent<engine::UiInputDispatcher>();
 }
 
@@ -310,29 +307,6 @@ engine::Image& Picture(RectTransform& rect, const std::string& sprite, const glm
     image.SetColor(color);
     image.SetRaycastTarget(takesTouches);
     return image;
-}
-
-void BuildCurrencyCounter(Transform& row, const CurrencySettings& currency) {
-    const std::string name = currency.name + "Counter";
-    RectTransform& counter = UiRect(name, &row, {0.0f, 1.0f}, glm::vec2(0.0f), {300.0f, 110.0f});
-    Picture(counter, "", PANEL);
-    RectTransform& icon = UiRect("Icon", &counter, {0.0f, 0.5f}, {8.0f, 0.0f}, {94.0f, 94.0f});
-    Picture(icon, currency.icon, WHITE);
-    // Flying copies of the icon show the amount they carry here.
-    RectTransform& amount = StretchedRect("Amount", &icon);
-    Label(amount, 34, engine::TextAnchor::MiddleCenter).SetText("");
-    RectTransform& count = UiRect("Count", &counter, {0.0f, 0.5f}, {116.0f, 0.0f}, {180.0f, 80.0f});
-    engine::Text& countText = Label(count, 52, engine::TextAnchor::MiddleLeft);
-    RectTransform& plus = UiRect("Plus", &counter, {0.0f, 0.0f}, {116.0f, -46.0f}, {180.0f, 50.0f});
-    engine::Text& plusText = Label(plus, 36, engine::TextAnchor::MiddleLeft, PLUS_GREEN);
-    plusText.SetAlpha(0.0f);
-
-    auto& controller = counter.gameObject().AddComponent<ResourceController>();
-    controller.resourceType = currency.type;
-    controller.startingCount = currency.startingCount;
-    controller.resourceIcon = &icon;
-    controller.resourceCountText = &countText;
-    controller.addedResourceCountText = &plusText;
 }
 
 void BuildCurrencies(Transform& safeArea, const ContentDatabase& content) {
@@ -515,7 +489,9 @@ void BuildTouchSurface(Transform& hud) {
 void BuildSummonButton(Transform& safeArea) {
     RectTransform& holder = UiRect("SummonHeroButton", &safeArea, {0.0f, 0.0f}, {40.0f, 230.0f}, {330.0f, 130.0f});
     RectTransform& buttonRect = StretchedRect("SummonButton", &holder);
-    Picture(buttonRect, "", {0.28f, 0.45f, 0.85f, 1.0f}, true);
+    // The summon button tints everything under it (white when affordable, grey when not): its
+    // blue comes from its picture.
+    Picture(buttonRect, BLUE_BUTTON_SPRITE, WHITE, true);
     buttonRect.gameObject().AddComponent<engine::Button>();
     buttonRect.gameObject().AddComponent<ButtonInteraction>();
     Label(UiRect("Label", &buttonRect, {0.5f, 1.0f}, {0.0f, -10.0f}, {330.0f, 60.0f}), 40,
@@ -546,9 +522,11 @@ void BuildFeedback(Transform& hud, const ContentDatabase& content, PoolingManage
     pools.parentedRecipes.push_back({&content.damageTextRecipe(), &numbers});
 }
 
-void BuildToast(engine::Scene& scene) {
+// The popup canvas: the end-of-level popups, and the toast in front of them.
+void BuildPopups(engine::Scene& scene, const ContentDatabase& content) {
     GameObject& root = engine::CreateUiObject(scene, "Popups");
     root.AddComponent<engine::Canvas>().SetSortingOrder(POPUP_CANVAS_ORDER);
+    BuildEndOfLevelPopups(root.transform(), content);
     RectTransform& toast =
         UiRect("ToastMessagePopup", &root.transform(), {0.5f, 0.7f}, glm::vec2(0.0f), {860.0f, 140.0f});
     toast.gameObject().AddComponent<engine::CanvasGroup>();
@@ -563,18 +541,27 @@ void BuildToast(engine::Scene& scene) {
 
 void BuildBattleSandbox(engine::Scene& scene, const ContentDatabase& content, const SandboxOptions& options) {
     ResumeDataManager::Data marker;
-    if (options.freshStart && !ResumeDataManager::TryGetResumeData(marker)) ResumeDataManager::ClearResumeData();
+    const bool hasMarker = ResumeDataManager::TryGetResumeData(marker);
+    if (options.freshStart && !hasMarker) ResumeDataManager::ClearResumeData();
     RegisterContentSprites();
 
     const std::vector<LevelInfo>& levels = content.levels();
     const LevelInfo* level = nullptr;
+    int chosen = options.levelIndex;
+    if (options.playerLevel && !levels.empty()) {
+        // The player's current level, as the level button would start it.
+        LevelStatusManager::Data status;
+        SaveUtility::TryLoadFromDisk(LevelStatusManager::SAVE_NAME, status);
+        chosen = std::clamp(status.currentLevel, 0, static_cast<int>(levels.size()) - 1);
+        if (!hasMarker) ResumeDataManager::CreateResumeData(levels[static_cast<size_t>(chosen)].sceneBuildIndex);
+    }
     if (levels.empty()) {
         engine::Log::Error("BattleSandbox | The content has no levels; the sandbox has no waves");
     } else {
         const int last = static_cast<int>(levels.size()) - 1;
-        const int index = std::clamp(options.levelIndex, 0, last);
-        if (index != options.levelIndex)
-            engine::Log::Error("BattleSandbox | No level " + std::to_string(options.levelIndex + 1) +
+        const int index = std::clamp(chosen, 0, last);
+        if (index != chosen)
+            engine::Log::Error("BattleSandbox | No level " + std::to_string(chosen + 1) +
                                "; playing level " + std::to_string(index + 1));
         level = &levels[static_cast<size_t>(index)];
     }
@@ -614,7 +601,7 @@ void BuildBattleSandbox(engine::Scene& scene, const ContentDatabase& content, co
         BuildSpecialAttackBar(safeArea);
     }
     BuildFeedback(hud.transform(), content, pools);
-    BuildToast(scene);
+    BuildPopups(scene, content);
 
     auto& flow = scene.CreateObject("SandboxLevelFlow").AddComponent<SandboxLevelFlow>();
     flow.autoStartWaves = options.autoStartWaves;

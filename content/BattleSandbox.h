@@ -23,6 +23,9 @@ struct SandboxOptions {
     bool heroBoard = false;
     // The turret also fights beside the heroes (it always does without the hero board).
     bool placeholderTurret = false;
+    // The game's battle: the player's current level is played, and started without a resume
+    // marker it is started as the level button would (a fresh marker). Off: levelIndex is played.
+    bool playerLevel = false;
 };
 
 // Physics layers of the hero board.

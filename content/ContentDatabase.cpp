@@ -131,6 +131,7 @@ public:
         ReadBattle();
         ReadLevels();
         ReadHeroes();
+        ReadEconomy();
         MakeSharedPools();
     }
 
@@ -371,6 +372,47 @@ private:
         kind->enemyTemplate = MakeEnemyTemplate(d);
         kind->recipe = PoolRecipe{d.name, poolSize, &kind->enemyTemplate};
         db.enemies_.push_back(std::move(kind));
+    }
+
+    void ReadEconomy() {
+        ContentReader r(ECONOMY_FILE, errors);
+        if (!Open(r)) return;
+        EconomySettings& e = db.economy_;
+        const JsonValue& root = r.root();
+        CheckFields(r, root, "", {"energy", "revive", "adPlacements", "testAds"});
+        if (const JsonValue* energy = Section(r, root, "", "energy")) {
+            CheckFields(r, *energy, "energy",
+                        {"levelStartingCost", "minutePerEnergy", "adPurchaseEnergyGain", "gemPurchaseEnergyGain",
+                         "gemPurchaseCost"});
+            e.energy.levelStartingCost = r.Int(*energy, "energy", "levelStartingCost", std::nullopt, 0, 1000);
+            e.energy.minutePerEnergy = r.Int(*energy, "energy", "minutePerEnergy", std::nullopt, 1, 24 * 60);
+            e.energy.adPurchaseEnergyGain = r.Int(*energy, "energy", "adPurchaseEnergyGain", std::nullopt, 1, 1000);
+            e.energy.gemPurchaseEnergyGain = r.Int(*energy, "energy", "gemPurchaseEnergyGain", std::nullopt, 1, 1000);
+            e.energy.gemPurchaseCost = r.Int(*energy, "energy", "gemPurchaseCost", std::nullopt, 0, 100000);
+        }
+        if (const JsonValue* revive = Section(r, root, "", "revive")) {
+            CheckFields(r, *revive, "revive", {"cost", "currency"});
+            e.revive.cost = r.Int(*revive, "revive", "cost", std::nullopt, 0, 100000);
+            if (auto type = ReadCurrencyRef(r, *revive, "revive", "currency")) e.revive.currency = *type;
+        }
+        if (const JsonValue* ads = Section(r, root, "", "adPlacements")) {
+            CheckFields(r, *ads, "adPlacements", {"revive", "doubleReward", "energy", "unlockCell"});
+            AdPlacements& p = e.placements;
+            p.revive = r.String(*ads, "adPlacements", "revive", std::nullopt);
+            p.doubleReward = r.String(*ads, "adPlacements", "doubleReward", std::nullopt);
+            p.energy = r.String(*ads, "adPlacements", "energy", std::nullopt);
+            p.unlockCell = r.String(*ads, "adPlacements", "unlockCell", std::nullopt);
+        }
+        if (const JsonValue* test = Section(r, root, "", "testAds")) {
+            CheckFields(r, *test, "testAds", {"mode", "countdownSeconds", "answerDelayMilliseconds"});
+            const std::string mode = r.String(*test, "testAds", "mode", std::string("fill"));
+            if (mode == "fill") e.testAds.mode = platform::TestAdMode::Fill;
+            else if (mode == "fail") e.testAds.mode = platform::TestAdMode::Fail;
+            else if (mode == "noFill") e.testAds.mode = platform::TestAdMode::NoFill;
+            else r.Error("testAds.mode", "unknown mode \"" + mode + "\" (expected fill, fail or noFill)");
+            e.testAds.countdownSeconds = r.Float(*test, "testAds", "countdownSeconds", std::nullopt, 0.0f, 120.0f);
+            e.testAds.answerDelayMs = r.Int(*test, "testAds", "answerDelayMilliseconds", std::nullopt, 0, 10000);
+        }
     }
 
     void ReadBattle() {

@@ -15,6 +15,7 @@
 #include "battle/LevelInfo.h"
 #include "battle/SpawnerSO.h"
 #include "content/BattleSettings.h"
+#include "content/EconomySettings.h"
 #include "content/HeroTemplates.h"
 #include "engine/Template.h"
 #include "foundation/PoolRecipe.h"
@@ -67,6 +68,7 @@ public:
     static constexpr const char* BATTLE_FILE = "battle.json";
     static constexpr const char* LEVELS_FILE = "levels.json";
     static constexpr const char* HEROES_FILE = "heroes.json";
+    static constexpr const char* ECONOMY_FILE = "economy.json";
 
     ContentDatabase();
     ~ContentDatabase();
@@ -90,6 +92,7 @@ public:
     const std::vector<CurrencySettings>& currencies() const { return currencies_; }
     const BattleSettings& battle() const { return battle_; }
     const DeathEffectSettings& deathEffect() const { return deathEffect_; }
+    const EconomySettings& economy() const { return economy_; }
     // Hero types in roster order, and the roster's list of them.
     const std::vector<std::unique_ptr<HeroKind>>& heroes() const { return heroes_; }
     const HeroDatabaseSO& heroDatabase() const { return heroDatabase_; }
@@ -117,6 +120,7 @@ private:
     std::vector<std::unique_ptr<ResourceItemSO>> resourceItems_;
     BattleSettings battle_;
     DeathEffectSettings deathEffect_;
+    EconomySettings economy_;
     std::vector<std::unique_ptr<HeroKind>> heroes_;
     HeroDatabaseSO heroDatabase_;
 

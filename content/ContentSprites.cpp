@@ -1,6 +1,7 @@
 // Content sprites.
 #include "content/ContentSprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -44,11 +45,36 @@ std::vector<glm::u8vec4> PaintHeartOutline() {
     return pixels;
 }
 
+// A rounded rectangle of one colour, corners a quarter of the height, edges smoothed.
+std::vector<glm::u8vec4> PaintButtonFace(glm::u8vec3 color, int width, int height) {
+    std::vector<glm::u8vec4> pixels(static_cast<size_t>(width * height));
+    const float radius = static_cast<float>(height) * 0.25f;
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+            int covered = 0;
+            for (int sy = 0; sy < SUBSAMPLES; ++sy)
+                for (int sx = 0; sx < SUBSAMPLES; ++sx) {
+                    const float x = static_cast<float>(col) + (static_cast<float>(sx) + 0.5f) / SUBSAMPLES;
+                    const float y = static_cast<float>(row) + (static_cast<float>(sy) + 0.5f) / SUBSAMPLES;
+                    // Distance outside the rectangle shrunk by the radius.
+                    const float dx = std::max({radius - x, x - (static_cast<float>(width) - radius), 0.0f});
+                    const float dy = std::max({radius - y, y - (static_cast<float>(height) - radius), 0.0f});
+                    if (dx * dx + dy * dy <= radius * radius) ++covered;
+                }
+            const float coverage = static_cast<float>(covered) / (SUBSAMPLES * SUBSAMPLES);
+            pixels[static_cast<size_t>(row * width + col)] =
+                glm::u8vec4(color, static_cast<uint8_t>(std::lround(coverage * 255.0f)));
+        }
+    return pixels;
+}
+
 }  // namespace
 
 void RegisterContentSprites() {
     if (!engine::Texture::Find(EMPTY_HEART_SPRITE))
         engine::Texture::Create(EMPTY_HEART_SPRITE, SIZE, SIZE, PaintHeartOutline());
+    if (!engine::Texture::Find(BLUE_BUTTON_SPRITE))
+        engine::Texture::Create(BLUE_BUTTON_SPRITE, SIZE * 2, SIZE, PaintButtonFace({71, 115, 217}, SIZE * 2, SIZE));
 }
 
 }  // namespace game

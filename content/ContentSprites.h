@@ -6,6 +6,10 @@ namespace game {
 // The outline of a heart: the castle's lost hit points.
 inline constexpr const char* EMPTY_HEART_SPRITE = "heart-empty";
 
+// A blue button face: for buttons whose code tints every graphic under them (white when usable,
+// grey when not), so the colour must come from the picture and not from the tint.
+inline constexpr const char* BLUE_BUTTON_SPRITE = "button-blue";
+
 // Registers every content sprite once; later calls do nothing.
 void RegisterContentSprites();
 

@@ -12,8 +12,13 @@ struct Globals {
     std::unique_ptr<ValueDatabase<int>> integers;
     std::unique_ptr<ValueDatabase<bool>> bools;
 };
-Globals& TheGlobals() {
+Globals& Storage() {
     static Globals globals;
+    return globals;
+}
+// The tables, read from disk on first use.
+Globals& TheGlobals() {
+    Globals& globals = Storage();
     if (!globals.integers) {
         globals.integers = std::make_unique<ValueDatabase<int>>("Integers");
         globals.bools = std::make_unique<ValueDatabase<bool>>("Bools");
@@ -26,7 +31,7 @@ ValueDatabase<int>& SaveUtility::GlobalIntegers() { return *TheGlobals().integer
 ValueDatabase<bool>& SaveUtility::GlobalBools() { return *TheGlobals().bools; }
 
 void SaveUtility::ResetGlobals() {
-    Globals& g = TheGlobals();
+    Globals& g = Storage();  // without reading them again
     g.integers.reset();
     g.bools.reset();
 }

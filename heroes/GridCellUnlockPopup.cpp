@@ -66,15 +66,7 @@ void GridCellUnlockPopup::Hide() {
 }
 
 void GridCellUnlockPopup::SetHoldsPause(bool hold) {
-    if (hold == holdsPause) return;
-    TimerManager* timer = TimerManager::Instance();
-    if (!timer) {
-        holdsPause = false;
-        return;
-    }
-    if (hold) timer->Pause();
-    else timer->Resume();
-    holdsPause = hold;
+    TimerManager::HoldPause(holdsPause, hold);
 }
 
 void GridCellUnlockPopup::OnTapGemButton() {

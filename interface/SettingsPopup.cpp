@@ -55,15 +55,7 @@ void SettingsPopup::Hide() {
 }
 
 void SettingsPopup::SetHoldsPause(bool hold) {
-    if (hold == holdsPause) return;
-    TimerManager* timer = TimerManager::Instance();
-    if (!timer) {
-        holdsPause = false;  // outside a battle there is nothing to pause
-        return;
-    }
-    if (hold) timer->Pause();
-    else timer->Resume();
-    holdsPause = hold;
+    TimerManager::HoldPause(holdsPause, hold);
 }
 
 void SettingsPopup::OnSoundToggled(bool state) {

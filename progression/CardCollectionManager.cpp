@@ -15,7 +15,7 @@ namespace game {
 void CardCollectionManager::OnCreate() {
     MonoSingleton::OnCreate();
     if (IsStray()) return;
-    if (!mission) engine::Log::Warning("CardCollectionManager | No unlock mission; unlocks will not be counted");
+    if (!mission) engine::Log::Info("CardCollectionManager | No unlock mission; unlocks are not counted");
 }
 
 void CardCollectionManager::AddCard(int amount, HeroCardSO* cardSO) {

@@ -186,9 +186,10 @@ TEST_F(CastleFixture, FailSequenceTakesThreeRealSecondsWithGameTimePaused) {
         EXPECT_TRUE(b.revive->isShown);
         EXPECT_FALSE(b.castle->holdsPause);
         EXPECT_FALSE(b.castle->IsFailSequenceRunning());
-        // The castle gives back only its own pause request.
-        EXPECT_EQ(b.timer->timerBlockers, otherPauseHolder ? 1 : 0);
-        EXPECT_EQ(engine::Time::timeScale(), otherPauseHolder ? 0.0f : 1.0f);
+        // The castle gives back only its own pause request; the revive popup holds its own.
+        EXPECT_TRUE(b.revive->holdsPause);
+        EXPECT_EQ(b.timer->timerBlockers, otherPauseHolder ? 2 : 1);
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     }
 }
 
@@ -205,7 +206,7 @@ TEST_F(CastleFixture, ReviveRestoresEveryHeartStopsTheExplosionAndHeals) {
     EXPECT_TRUE(b.Playing(ClipTag::PlayerHeal));
 
     // A revive while the sequence still runs ends it and hands its pause back.
-    b.revive->isShown = false;
+    b.revive->Hide();
     for (int i = 0; i < 3; ++i) b.castle->TakeDamage();
     h.StepSeconds(1.0);
     b.castle->Revive();

@@ -78,8 +78,10 @@ TEST(GameScenes, NamesMapToBuildIndicesAboveTheFixedScenes) {
         ASSERT_TRUE(index.has_value()) << name;
         EXPECT_EQ(engine.SceneName(*index), name);
     }
-    // Bootstrap, entry and menu keep their indices.
-    for (int index : {0, 1, 2}) EXPECT_FALSE(engine.IsValidSceneIndex(index));
+    EXPECT_EQ(FindSceneByName("bootstrap"), 0);
+    EXPECT_EQ(FindSceneByName("entry"), 1);
+    EXPECT_EQ(FindSceneByName("menu"), 2);
+    EXPECT_EQ(FindSceneByName("battle"), BATTLE_SCENE);
 }
 
 TEST_F(BattleSandbox, BuildsTheChosenLevelsBattle) {

@@ -246,9 +246,12 @@ int SdlBackend::Run(Engine& engine, const SdlOptions& options) {
         const uint64_t now = SDL_GetPerformanceCounter();
         const double real = static_cast<double>(now - last) / frequency;
         last = now;
-        engine.Step(fixed > 0 ? fixed : std::min(real, options.maxFrameSeconds));
+        if (options.beforeStep) options.beforeStep();
+        const double step = fixed > 0 ? fixed : std::min(real, options.maxFrameSeconds);
+        engine.Step(step);
         ++frame;
-        const bool final = options.frames > 0 && frame >= options.frames;
+        const bool scriptDone = options.afterStep && !options.afterStep(step);
+        const bool final = (options.frames > 0 && frame >= options.frames) || scriptDone;
         if (!minimized_ || final) Draw();
         if (final && !options.screenshotPath.empty() && !RenderToPng(options.screenshotPath)) status = 1;
         if (!minimized_) Present();

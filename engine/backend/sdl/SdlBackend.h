@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,11 @@ struct SdlOptions {
     // Development: screen pixels taken off the safe area (left, bottom, right, top), to try a
     // notched phone's layout on the desktop. Zero: the safe area is the whole window.
     glm::vec4 safeAreaInsets{0.0f};
+    // Called every frame before the engine steps (after the window's events are read), and after
+    // it with the frame's length; the run ends when afterStep returns false. A scripted player
+    // (the autoplay bot) plays through these.
+    std::function<void()> beforeStep;
+    std::function<bool(double frameSeconds)> afterStep;
 };
 
 class SdlBackend {

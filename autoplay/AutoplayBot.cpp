@@ -1,0 +1,427 @@
+// The autoplay bot's decisions.
+#include "autoplay/AutoplayBot.h"
+
+#include <algorithm>
+
+#include "battle/FailPopup.h"
+#include "battle/LevelStatusManager.h"
+#include "battle/PlayerCastle.h"
+#include "battle/ResumeGamePopup.h"
+#include "battle/RevivePopup.h"
+#include "battle/StartWaveButton.h"
+#include "battle/WaveManager.h"
+#include "battle/WinPopup.h"
+#include "content/BootstrapScene.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/SceneLoader.h"
+#include "heroes/BackpackManager.h"
+#include "heroes/DraggableObject.h"
+#include "heroes/GridCell.h"
+#include "heroes/GridCellLock.h"
+#include "heroes/GridCellUnlockPopup.h"
+#include "heroes/GridController.h"
+#include "heroes/HeroMergeController.h"
+#include "heroes/HeroSpecialAttackButton.h"
+#include "heroes/SummonHeroButton.h"
+#include "interface/PopupHider.h"
+#include "platform/TestAdPanel.h"
+#include "monetization/AdsManager.h"
+#include "progression/EnergyPopup.h"
+#include "progression/EnergyPopupOpener.h"
+#include "progression/LevelSelectionController.h"
+#include "progression/ResourceController.h"
+#include "progression/ResourceExchangeButton.h"
+#include "progression/ResourceManager.h"
+
+namespace game::autoplay {
+
+namespace {
+
+// Frames a popup gets to fade and scale in before the bot reads and taps it.
+constexpr int POPUP_SETTLE_FRAMES = 40;
+// Frames between two looks at the board while nothing is being done.
+constexpr int THINK_INTERVAL = 4;
+// Placement moves per wave before the bot starts the wave whatever is left on the backpack.
+constexpr int MAX_PLACEMENT_STEPS = 24;
+constexpr int MAX_SUMMONS_PER_WAVE = 2;
+
+int64_t Balance(ResourceType type) {
+    ResourceManager* resources = ResourceManager::Instance();
+    ResourceController* controller = resources ? resources->GetResource(type) : nullptr;
+    return controller ? controller->GetResource() : -1;
+}
+
+engine::Button* ButtonOf(const engine::Component* component) {
+    return component ? component->gameObject().GetComponentInChildren<engine::Button>() : nullptr;
+}
+
+// Counts how long each popup has been open, so taps wait for its pop-in.
+struct ShownFor {
+    const void* popup = nullptr;
+    int frames = 0;
+    bool Settled(const void* shown) {
+        if (shown != popup) {
+            popup = shown;
+            frames = 0;
+        }
+        return ++frames > POPUP_SETTLE_FRAMES;
+    }
+};
+ShownFor shownFor;
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(engine::Engine& engine, BotOptions options) : engine_(engine), options_(options) {}
+
+AutoplayBot::Screen AutoplayBot::CurrentScreen() const {
+    const int index = engine_.activeScene().buildIndex();
+    if (index == MENU_SCENE) return Screen::Menu;
+    if (WaveManager::Instance() && PlayerCastle::Instance()) return Screen::Battle;
+    return Screen::Other;
+}
+
+void AutoplayBot::BeforeFrame() {
+    if (fingers_.busy()) {
+        fingers_.BeforeFrame();
+        return;
+    }
+    if (finished_) return;
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return;
+    }
+    waitFrames_ = THINK_INTERVAL;
+    if (SceneLoader* loader = SceneLoader::Instance(); loader && loader->IsLoading()) return;
+    if (HandleAdPanel()) return;
+    // An advertisement on its way (loading, or its answer not yet in): a player waits for it.
+    if (AdsManager* ads = AdsManager::Instance(); ads && (ads->rewardedHandler.prepared || ads->interstitialHandler.prepared))
+        return;
+    switch (CurrentScreen()) {
+        case Screen::Menu: PlayMenu(); break;
+        case Screen::Battle: PlayBattle(); break;
+        case Screen::Other: break;
+    }
+    fingers_.BeforeFrame();
+}
+
+// ---- advertisements ----
+
+bool AutoplayBot::HandleAdPanel() {
+    platform::TestAdPanel* panel = platform::TestAdPanel::Current();
+    if (!panel) return false;
+    // Watched to the end, then closed, as a player who wants the reward does.
+    engine::Rect close;
+    if ((panel->kind() != platform::AdKind::Rewarded || panel->rewardEarned()) &&
+        platform::TestAdPanel::FindCloseButtonRect(close)) {
+        fingers_.Tap(close.center(), 10);
+        ++current_.adsWatched;
+    }
+    return true;
+}
+
+// ---- menu ----
+
+void AutoplayBot::PlayMenu() {
+    ReportLevel();
+    if (levels_.size() >= static_cast<size_t>(options_.levels)) {
+        finished_ = true;
+        return;
+    }
+    if (ResumeGamePopup* resume = ResumeGamePopup::Instance(); resume && resume->isShown) {
+        if (!shownFor.Settled(resume)) return;
+        TapButton(options_.resumeOffered ? resume->yesButton.Get() : resume->noButton.Get());
+        waitFrames_ = 30;
+        return;
+    }
+    LevelSelectionController* level = engine_.FindObjectOfType<LevelSelectionController>();
+    if (!level) return;
+    const int64_t energy = Balance(ResourceType::Energy);
+    EnergyPopup* energyPopup = EnergyPopup::Instance();
+    if (energyPopup && energyPopup->isShown) {
+        if (!shownFor.Settled(energyPopup)) return;
+        if (energy >= level->levelStartingCost) {
+            // Enough now: close the popup with its close button.
+            if (PopupHider* hider = energyPopup->gameObject().GetComponentInChildren<PopupHider>())
+                TapButton(ButtonOf(hider));
+            return;
+        }
+        ResourceExchangeButton* gems = energyPopup->gemButton.Get();
+        if (gems && gems->exchangeButton && gems->exchangeButton->IsInteractable()) TapButton(gems->exchangeButton.Get());
+        else TapButton(energyPopup->adButton.Get());
+        waitFrames_ = 20;
+        return;
+    }
+    if (energy < level->levelStartingCost) {
+        if (EnergyPopupOpener* opener = engine_.FindObjectOfType<EnergyPopupOpener>()) TapButton(ButtonOf(opener));
+        return;
+    }
+    if (TapButton(level->playButton.Get())) waitFrames_ = 30;
+}
+
+// ---- battle ----
+
+void AutoplayBot::BeginBattle() {
+    levelEnded_ = false;
+    reported_ = false;
+    doublingTried_ = false;
+    reviveTaps_ = 0;
+    summonsThisWave_ = 0;
+    placementSteps_ = 0;
+    current_ = LevelReport{};
+    LevelStatusManager* status = LevelStatusManager::Instance();
+    current_.level = status ? status->GetCurrentLevelNo() + 1 : 0;
+    WaveManager* waves = WaveManager::Instance();
+    current_.waveCount = waves ? waves->GetWaveCount() : 0;
+    lastWaveIndex_ = waves ? waves->GetCurrentWaveIndex() : 0;
+    lastCastleHp_ = PlayerCastle::Instance() ? PlayerCastle::Instance()->GetCurrentHp() : -1;
+    lastGold_ = Balance(ResourceType::Gold);
+    lastGems_ = Balance(ResourceType::Gem);
+    battleStartGameTime_ = engine_.time().time;
+    battleMarker_ = engine::Ref<engine::Object>(WaveManager::Instance());
+}
+
+void AutoplayBot::FinishLevel(const char* result) {
+    if (levelEnded_) return;
+    levelEnded_ = true;
+    current_.result = result;
+    if (PlayerCastle* castle = PlayerCastle::Instance()) {
+        current_.castleHp = castle->GetCurrentHp();
+        current_.castleMaxHp = castle->maxHp;
+    }
+    if (WaveManager* waves = WaveManager::Instance())
+        current_.wavesCleared = current_.result == "won" ? waves->GetWaveCount() : waves->GetCurrentWaveIndex();
+    current_.gameSeconds = engine_.time().time - battleStartGameTime_;
+}
+
+void AutoplayBot::ReportLevel() {
+    if (!levelEnded_ || reported_) return;
+    reported_ = true;
+    levels_.push_back(current_);
+    if (onLevelFinished) onLevelFinished(current_);
+}
+
+void AutoplayBot::AfterFrame(double frameWallSeconds) {
+    const bool battle = CurrentScreen() == Screen::Battle;
+    // The marker reads empty before the first battle and once a battle scene is gone. A level is
+    // reported when its scene goes, so what its end-of-level popup grants is counted.
+    if (!battleMarker_) ReportLevel();
+    if (battle && !battleMarker_) BeginBattle();
+    if (!battle) return;
+    if (!levelEnded_) {
+        ++current_.frames;
+        current_.wallSeconds += frameWallSeconds;
+    }
+    for (auto [type, last, earned, spent] :
+         {std::tuple{ResourceType::Gold, &lastGold_, &current_.goldEarned, &current_.goldSpent},
+          std::tuple{ResourceType::Gem, &lastGems_, &current_.gemsEarned, static_cast<int64_t*>(nullptr)}}) {
+        const int64_t now = Balance(type);
+        if (now < 0) continue;
+        if (*last >= 0 && now > *last) *earned += now - *last;
+        if (*last >= 0 && now < *last && spent) *spent += *last - now;
+        *last = now;
+    }
+    if (levelEnded_) return;
+    if (PlayerCastle* castle = PlayerCastle::Instance()) {
+        const int hp = castle->GetCurrentHp();
+        if (lastCastleHp_ == 0 && hp > 0) current_.revived = true;
+        lastCastleHp_ = hp;
+    }
+    if (WinPopup* win = WinPopup::Instance(); win && win->isShown) FinishLevel("won");
+    else if (FailPopup* fail = FailPopup::Instance(); fail && fail->isShown) FinishLevel("lost");
+}
+
+void AutoplayBot::PlayBattle() {
+    if (HandleBattlePopups()) return;
+    WaveManager* waves = WaveManager::Instance();
+    if (!waves) return;
+    if (waves->GetCurrentWaveIndex() != lastWaveIndex_) {
+        lastWaveIndex_ = waves->GetCurrentWaveIndex();
+        summonsThisWave_ = 0;
+        placementSteps_ = 0;
+    }
+    if (waves->IsWaveActive()) {
+        FireSpecials();
+        return;
+    }
+    if (PlayerCastle* castle = PlayerCastle::Instance(); castle && !castle->IsAlive()) return;
+    if (placementSteps_ < MAX_PLACEMENT_STEPS && PlanPlacement()) {
+        ++placementSteps_;
+        return;
+    }
+    StartWaveButton* start = engine_.FindObjectOfType<StartWaveButton>();
+    if (start && TapButton(start->startButton.Get())) waitFrames_ = 10;
+}
+
+bool AutoplayBot::HandleBattlePopups() {
+    if (WinPopup* win = WinPopup::Instance(); win && win->isShown) {
+        if (!shownFor.Settled(win)) return true;
+        engine::Button* doubling = win->doubleRewardButton.Get();
+        if (options_.acceptDoubling && !doublingTried_ && doubling && doubling->IsInteractable()) {
+            doublingTried_ = true;
+            TapButton(doubling);
+            waitFrames_ = 20;
+            return true;
+        }
+        TapButton(win->continueButton.Get());
+        waitFrames_ = 30;
+        return true;
+    }
+    if (FailPopup* fail = FailPopup::Instance(); fail && fail->isShown) {
+        if (!shownFor.Settled(fail)) return true;
+        TapButton(fail->continueButton.Get());
+        waitFrames_ = 30;
+        return true;
+    }
+    if (RevivePopup* revive = RevivePopup::Instance(); revive && revive->isShown) {
+        if (!shownFor.Settled(revive)) return true;
+        engine::Button* gems = revive->gemReviveButton.Get();
+        engine::Button* ad = revive->adReviveButton.Get();
+        // An advertisement that keeps failing is given up after a few tries.
+        if (!options_.acceptRevive || reviveTaps_ >= 4) TapButton(revive->cancelButton.Get());
+        else if (!options_.preferAdRevive && gems && gems->IsInteractable()) TapButton(gems);
+        else TapButton(ad);
+        ++reviveTaps_;
+        waitFrames_ = 20;
+        return true;
+    }
+    if (GridCellUnlockPopup* unlock = GridCellUnlockPopup::Instance(); unlock && unlock->isShown) {
+        if (!shownFor.Settled(unlock)) return true;
+        engine::Button* gems = unlock->gemButton.Get();
+        if (gems && gems->IsInteractable()) TapButton(gems);
+        else if (PopupHider* hider = unlock->gameObject().GetComponentInChildren<PopupHider>()) TapButton(ButtonOf(hider));
+        waitFrames_ = 10;
+        return true;
+    }
+    return false;
+}
+
+std::vector<DraggableObject*> AutoplayBot::Heroes() const {
+    std::vector<DraggableObject*> heroes;
+    BackpackManager* roster = BackpackManager::Instance();
+    engine::Transform* holder = roster ? roster->heroHolder.Get() : nullptr;
+    if (!holder) return heroes;
+    for (int i = 0; i < holder->childCount(); ++i) {
+        DraggableObject* hero = holder->GetChild(i)->gameObject().GetComponent<DraggableObject>();
+        if (hero && hero->enabled() && !hero->IsRemoved() && hero->GetPlacedGrid()) heroes.push_back(hero);
+    }
+    return heroes;
+}
+
+glm::vec3 AutoplayBot::FootprintCentre(const std::vector<GridCell*>& cells) {
+    glm::vec3 sum(0.0f);
+    for (const GridCell* cell : cells) sum += cell->transform().position();
+    return cells.empty() ? sum : sum / static_cast<float>(cells.size());
+}
+
+bool AutoplayBot::PlanPlacement() {
+    BackpackManager* roster = BackpackManager::Instance();
+    if (!roster) return false;
+    GridController* battle = roster->gameplayGrid.Get();
+    GridController* backpack = roster->backpackGrid.Get();
+    if (!battle || !backpack) return false;
+    const std::vector<DraggableObject*> heroes = Heroes();
+    std::vector<DraggableObject*> offered, fighting;
+    for (DraggableObject* hero : heroes) (hero->GetPlacedGrid() == battle ? fighting : offered).push_back(hero);
+    // Bigger heroes first: they hit harder and bring specials.
+    const auto area = [](const DraggableObject* h) { return h->gridSize.x * h->gridSize.y; };
+    std::stable_sort(offered.begin(), offered.end(),
+                     [&](const DraggableObject* a, const DraggableObject* b) { return area(a) > area(b); });
+
+    const auto drag = [&](DraggableObject* hero, const glm::vec3& target) {
+        fingers_.Drag(ScreenOf(hero->transform().position()), ScreenOf(target), 8, 8);
+    };
+    // 1. An offered hero onto an equal fighting one.
+    for (DraggableObject* hero : offered)
+        for (DraggableObject* target : fighting)
+            if (HeroMergeController* merge = hero->GetMergeController(); merge && merge->CanMerge(target)) {
+                drag(hero, target->transform().position());
+                ++current_.merges;
+                return true;
+            }
+    // 2. Two equal fighting heroes.
+    for (DraggableObject* hero : fighting)
+        for (DraggableObject* target : fighting)
+            if (HeroMergeController* merge = hero->GetMergeController();
+                hero != target && merge && merge->CanMerge(target)) {
+                drag(hero, target->transform().position());
+                ++current_.merges;
+                return true;
+            }
+    // 3. An offered hero onto free room on the battle grid.
+    std::vector<GridCell*> cells;
+    const bool mayPlace = static_cast<int>(fighting.size()) < options_.maxHeroesOnBoard;
+    if (!mayPlace) return false;
+    for (DraggableObject* hero : offered)
+        if (battle->TryGetEmptyGridCells(hero->gridSize, cells)) {
+            drag(hero, FootprintCentre(cells));
+            ++current_.heroesPlaced;
+            return true;
+        }
+    // 4. Two equal offered heroes merge on the backpack, to be placed stronger.
+    for (DraggableObject* hero : offered)
+        for (DraggableObject* target : offered)
+            if (HeroMergeController* merge = hero->GetMergeController();
+                hero != target && merge && merge->CanMerge(target)) {
+                drag(hero, target->transform().position());
+                ++current_.merges;
+                return true;
+            }
+    // 5. No room: unlock a locked battle cell when the gems for it are spare (a revive's price is
+    //    kept back).
+    const int64_t gems = Balance(ResourceType::Gem);
+    if (!offered.empty())
+        for (const auto& [key, ref] : battle->cellDictionary) {
+            GridCell* cell = ref.Get();
+            GridCellLock* lock = cell ? cell->lockIcon.Get() : nullptr;
+            if (!cell || !cell->isLocked || !lock || !lock->IsCellLocked()) continue;
+            if (gems < lock->GetUnlockCost() + 20) continue;
+            fingers_.Tap(ScreenOf(lock->transform().position()), 10);
+            return true;
+        }
+    // 6. Re-roll an offer that cannot be used, or an empty one while there is room, when the gold
+    //    allows.
+    SummonHeroButton* summon = engine_.FindObjectOfType<SummonHeroButton>();
+    const bool room = battle->GetAvailableCellCount() > 0;
+    if (summon && summonsThisWave_ < MAX_SUMMONS_PER_WAVE && (room || !offered.empty()) &&
+        Balance(ResourceType::Gold) >= summon->currentCost && TapButton(summon->summonButton.Get())) {
+        ++summonsThisWave_;
+        ++current_.summons;
+        return true;
+    }
+    return false;
+}
+
+bool AutoplayBot::FireSpecials() {
+    std::vector<HeroSpecialAttackButton*> buttons;
+    engine_.FindObjectsOfType(buttons);
+    for (HeroSpecialAttackButton* button : buttons) {
+        engine::Image* fill = button->buttonFill.Get();
+        if (!fill || fill->fillAmount() < 0.999f || button->specialAttackRoutine.IsRunning()) continue;
+        if (TapButton(button->attackButton.Get())) {
+            ++current_.specialsFired;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoplayBot::TapButton(engine::Button* button) {
+    if (!button || !button->gameObject().activeInHierarchy() || !button->IsInteractable()) return false;
+    engine::RectTransform* rect = engine::GetRectTransform(button->gameObject());
+    if (!rect) return false;
+    fingers_.Tap(rect->ScreenRect().center());
+    return true;
+}
+
+glm::vec2 AutoplayBot::ScreenOf(const glm::vec3& world) const {
+    engine::Camera* camera = engine::Camera::main();
+    return camera ? glm::vec2(camera->WorldToScreenPoint(world)) : glm::vec2(0.0f);
+}
+
+}  // namespace game::autoplay

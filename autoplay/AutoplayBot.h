@@ -1,0 +1,102 @@
+// The autoplay bot: plays the game as a player would, through injected fingers only. It looks at
+// what the screen shows (popups, buttons, heroes on the grids, balances) and taps and drags:
+// starts the level from the menu, places and merges heroes, re-rolls the offer and unlocks cells
+// when that pays, starts waves, fires charged specials, takes revive and doubling offers, goes
+// back to the menu and starts the next level. It never calls game operations itself.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "autoplay/AutoplayReport.h"
+#include "autoplay/FingerScript.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Button;
+class Engine;
+class RectTransform;
+class Transform;
+}  // namespace engine
+
+namespace game {
+class DraggableObject;
+class GridCell;
+class GridController;
+}  // namespace game
+
+namespace game::autoplay {
+
+struct BotOptions {
+    int levels = 1;             // levels to finish (won or lost) before the bot stops
+    bool acceptRevive = true;   // revive for gems, else for an advertisement
+    bool preferAdRevive = false;
+    bool acceptDoubling = true;
+    bool resumeOffered = true;  // take the menu's offer to resume an unfinished battle
+    // Heroes the bot puts on the battle grid at most (a weak player, to lose on purpose in tests).
+    int maxHeroesOnBoard = 1000;
+};
+
+class AutoplayBot {
+public:
+    AutoplayBot(engine::Engine& engine, BotOptions options);
+
+    // Call before each frame: decides and injects this frame's finger event.
+    void BeforeFrame();
+    // Call after each frame: measures the battle and notices how a level ended.
+    void AfterFrame(double frameWallSeconds);
+
+    bool finished() const { return finished_; }
+    const std::vector<LevelReport>& levels() const { return levels_; }
+    // Called once per finished level.
+    std::function<void(const LevelReport&)> onLevelFinished;
+
+private:
+    enum class Screen { Other, Menu, Battle };
+
+    Screen CurrentScreen() const;
+    void PlayMenu();
+    void PlayBattle();
+    bool HandleAdPanel();
+    bool HandleBattlePopups();
+    bool PlanPlacement();
+    bool FireSpecials();
+
+    // A tap on a visible, interactable button; false when it cannot be tapped now.
+    bool TapButton(engine::Button* button);
+    glm::vec2 ScreenOf(const glm::vec3& world) const;
+    static glm::vec3 FootprintCentre(const std::vector<GridCell*>& cells);
+    std::vector<DraggableObject*> Heroes() const;
+
+    void BeginBattle();
+    void FinishLevel(const char* result);
+    void ReportLevel();
+
+    engine::Engine& engine_;
+    BotOptions options_;
+    FingerScript fingers_;
+    bool finished_ = false;
+    int waitFrames_ = 0;
+
+    // The battle being measured.
+    bool levelEnded_ = false;
+    bool reported_ = true;  // nothing to report before the first battle
+    bool doublingTried_ = false;
+    int reviveTaps_ = 0;
+    int summonsThisWave_ = 0;
+    int placementSteps_ = 0;
+    int lastWaveIndex_ = -1;
+    int lastCastleHp_ = -1;
+    int64_t lastGold_ = -1;
+    int64_t lastGems_ = -1;
+    double battleStartGameTime_ = 0;
+    engine::Ref<engine::Object> battleMarker_;  // an object of the battle scene; empty once it is gone
+    LevelReport current_;
+    std::vector<LevelReport> levels_;
+};
+
+}  // namespace game::autoplay

@@ -1,0 +1,58 @@
+// Report formatting.
+#include "autoplay/AutoplayReport.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace game::autoplay {
+
+namespace {
+
+// Rounded for reading; the figures are measurements, not exact values.
+double Round(double value, double unit) { return std::round(value / unit) * unit; }
+
+}  // namespace
+
+std::string AutoplayReport::ToJson() const {
+    nlohmann::ordered_json root;
+    root["seed"] = seed;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const LevelReport& l : levels) {
+        nlohmann::ordered_json entry;
+        entry["level"] = l.level;
+        entry["result"] = l.result;
+        entry["waves_cleared"] = l.wavesCleared;
+        entry["wave_count"] = l.waveCount;
+        entry["castle_hp"] = l.castleHp;
+        entry["castle_max_hp"] = l.castleMaxHp;
+        entry["revived"] = l.revived;
+        entry["gold_earned"] = l.goldEarned;
+        entry["gold_spent"] = l.goldSpent;
+        entry["gems_earned"] = l.gemsEarned;
+        entry["heroes_placed"] = l.heroesPlaced;
+        entry["merges"] = l.merges;
+        entry["summons"] = l.summons;
+        entry["specials_fired"] = l.specialsFired;
+        entry["ads_watched"] = l.adsWatched;
+        entry["game_seconds"] = Round(l.gameSeconds, 0.1);
+        entry["frames"] = l.frames;
+        entry["wall_seconds"] = Round(l.wallSeconds, 0.001);
+        entry["speed"] = l.wallSeconds > 0 ? std::round(l.gameSeconds / l.wallSeconds) : 0.0;
+        list.push_back(std::move(entry));
+    }
+    root["levels"] = std::move(list);
+    root["cold_start_seconds"] = Round(coldStartSeconds, 0.001);
+    root["total_wall_seconds"] = Round(totalWallSeconds, 0.001);
+    return root.dump(2) + "\n";
+}
+
+std::string AutoplayReport::SummaryLine(const LevelReport& l) {
+    const double speed = l.wallSeconds > 0 ? l.gameSeconds / l.wallSeconds : 0.0;
+    return fmt::format("level {}: {}{}, {}/{} waves, castle {}/{}, +{} gold, +{} gems, {:.1f} s of play in {:.2f} s ({:.0f}x)",
+                       l.level, l.result, l.revived ? " (revived)" : "", l.wavesCleared, l.waveCount, l.castleHp,
+                       l.castleMaxHp, l.goldEarned, l.gemsEarned, l.gameSeconds, l.wallSeconds, speed);
+}
+
+}  // namespace game::autoplay

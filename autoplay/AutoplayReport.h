@@ -1,0 +1,44 @@
+// What an autoplay run reports: one entry per level played, written as JSON and as one summary
+// line per level.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game::autoplay {
+
+struct LevelReport {
+    int level = 0;            // 1 for the first level
+    std::string result;       // "won" or "lost"
+    int wavesCleared = 0;
+    int waveCount = 0;
+    int castleHp = 0;         // when the level ended
+    int castleMaxHp = 0;
+    bool revived = false;
+    int64_t goldEarned = 0;   // every gain of the level's gold, spent or not
+    int64_t goldSpent = 0;
+    int64_t gemsEarned = 0;
+    int heroesPlaced = 0;
+    int merges = 0;
+    int summons = 0;
+    int specialsFired = 0;
+    int adsWatched = 0;
+    double gameSeconds = 0;   // game time of the battle
+    int64_t frames = 0;       // frames of the battle
+    double wallSeconds = 0;   // wall-clock time the machine took for them
+};
+
+struct AutoplayReport {
+    uint64_t seed = 0;
+    std::vector<LevelReport> levels;
+    double coldStartSeconds = 0;  // process start to the first menu frame
+    double totalWallSeconds = 0;
+
+    // {"seed": 1, "levels": [{"level": 1, "result": "won", ...}], ...}
+    std::string ToJson() const;
+    // "level 1: won, 3/3 waves, castle 3/3, +420 gold, +5 gems, 183.4 s in 0.12 s (1528x)"
+    static std::string SummaryLine(const LevelReport& level);
+};
+
+}  // namespace game::autoplay

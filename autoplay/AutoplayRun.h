@@ -1,0 +1,37 @@
+// A headless autoplay run: the game from its bootstrap scene, played by the bot as fast as the
+// machine allows (exact frames, no sleeping), until it has played the asked number of levels.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "autoplay/AutoplayBot.h"
+#include "autoplay/AutoplayReport.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game::autoplay {
+
+struct RunOptions {
+    BotOptions bot;
+    uint64_t seed = 0;  // recorded in the report; the caller seeds the generator
+    double frameSeconds = 1.0 / 60.0;
+    // Game seconds allowed per level before the run gives up (a stuck bot or an endless level).
+    double maxSecondsPerLevel = 20 * 60;
+    // Receives one summary line per finished level.
+    std::function<void(const std::string&)> print;
+};
+
+struct RunResult {
+    AutoplayReport report;
+    bool completed = false;  // every asked level was played to its end
+    std::string error;       // why not, when not
+};
+
+// `engine` has the game's scenes registered; the run loads the bootstrap scene itself.
+RunResult RunHeadless(engine::Engine& engine, const RunOptions& options);
+
+}  // namespace game::autoplay

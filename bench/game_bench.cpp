@@ -1,0 +1,103 @@
+// The whole game headless. BM_AutoplayLevel: the autoplay bot plays the first level from a cold
+// start (bootstrap, entry, menu, battle, back to the menu) through its fingers; the counter
+// `game_seconds_per_wall_second` is the speed of play (target: 1000 or more on one core).
+// BM_ColdStartToMenu: from nothing (content loaded from disk, scenes registered) to the first
+// frame of the menu scene (target: 300 ms or less).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "autoplay/AutoplayRun.h"
+#include "bench/common/BenchDataDirectory.h"
+#include "content/BootstrapScene.h"
+#include "content/ContentDatabase.h"
+#include "content/GameScenes.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+
+using namespace game;
+
+namespace {
+
+// A fresh data directory per run: every run is a first launch.
+using FreshDataDirectory = gk::bench::BenchDataDirectory;
+
+void Quiet() {
+    engine::Log::SetStderrMinimum(engine::LogType::Exception);
+    engine::Application::SetHeadless(true);
+    engine::Screen::SetSize(540, 960);
+}
+
+void BM_AutoplayLevel(benchmark::State& state) {
+    Quiet();
+    double gameSeconds = 0, wallSeconds = 0, frames = 0;
+    int lost = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshDataDirectory dir;
+        ContentDatabase content;
+        if (!dir.ok() || !content.Load().ok) {
+            state.SkipWithError("no data directory or broken content");
+            return;
+        }
+        engine::Random::Seed(1);
+        engine::Engine engine;
+        RegisterGameScenes(engine, content);
+        state.ResumeTiming();
+        autoplay::RunOptions options;
+        options.seed = 1;
+        const autoplay::RunResult result = autoplay::RunHeadless(engine, options);
+        state.PauseTiming();
+        if (!result.completed || result.report.levels.empty()) {
+            state.SkipWithError(("autoplay did not finish: " + result.error).c_str());
+            return;
+        }
+        const autoplay::LevelReport& level = result.report.levels.front();
+        gameSeconds += level.gameSeconds;
+        wallSeconds += level.wallSeconds;
+        frames += static_cast<double>(level.frames);
+        lost += level.result == "won" ? 0 : 1;
+        state.ResumeTiming();
+    }
+    state.counters["game_seconds_per_wall_second"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0;
+    state.counters["battle_frame_us"] = frames > 0 ? wallSeconds / frames * 1e6 : 0.0;
+    state.counters["game_seconds"] = gameSeconds / static_cast<double>(state.iterations());
+    state.counters["levels_lost"] = lost;
+}
+BENCHMARK(BM_AutoplayLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ColdStartToMenu(benchmark::State& state) {
+    Quiet();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshDataDirectory dir;
+        state.ResumeTiming();
+        ContentDatabase content;
+        if (!content.Load().ok) {
+            state.SkipWithError("broken content");
+            return;
+        }
+        engine::Engine engine;
+        RegisterGameScenes(engine, content);
+        engine.LoadSceneNow(BOOTSTRAP_SCENE);
+        int frames = 0;
+        while (engine.activeScene().buildIndex() != MENU_SCENE && frames < 600) {
+            engine.Step(1.0 / 60.0);
+            ++frames;
+        }
+        engine.Step(1.0 / 60.0);  // the menu's first frame
+        if (engine.activeScene().buildIndex() != MENU_SCENE) {
+            state.SkipWithError("the menu scene never came");
+            return;
+        }
+        state.counters["frames_to_menu"] = frames;
+    }
+}
+BENCHMARK(BM_ColdStartToMenu)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

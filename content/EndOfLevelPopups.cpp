@@ -1,0 +1,142 @@
+// End-of-level popups.
+#include "content/EndOfLevelPopups.h"
+
+#include <string>
+
+#include "battle/FailPopup.h"
+#include "battle/RevivePopup.h"
+#include "battle/WinPopup.h"
+#include "content/ContentDatabase.h"
+#include "content/InterfaceKit.h"
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "interface/UIShiny.h"
+#include "progression/ItemDisplayer.h"
+#include "progression/ItemLister.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+namespace palette = ui::palette;
+
+// One granted reward: the item's icon over a tile, and its amount.
+const engine::Template& RewardTemplate() {
+    static const engine::Template templ{"Reward", [](engine::Transform* parent) -> GameObject& {
+        engine::Image& tile = ui::MakeImage(*parent, "Reward", glm::vec2(0.5f), {180.0f, 180.0f},
+                                            palette::PANEL_LIGHT, "rounded");
+        engine::Image& icon = ui::MakeImage(tile.transform(), "Icon", {0.5f, 0.62f}, {100.0f, 100.0f}, glm::vec4(1.0f));
+        engine::Text& amount = ui::MakeLabel(tile.transform(), "Amount", "", 48, {0.5f, 0.0f}, {170.0f, 70.0f},
+                                             {0.0f, 40.0f}, engine::TextAnchor::MiddleCenter, palette::TEXT, true);
+        auto& displayer = tile.gameObject().AddComponent<ItemDisplayer>();
+        displayer.itemIcon = &icon;
+        displayer.itemAmount = &amount;
+        displayer.itemBg = &tile;
+        return tile.gameObject();
+    }};
+    return templ;
+}
+
+ItemLister& BuildRewardList(engine::Transform& panel, float y) {
+    engine::RectTransform& row = ui::MakeRect(panel, "Rewards", {0.5f, y}, {760.0f, 200.0f});
+    auto& layout = row.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    layout.SetSpacing(20.0f);
+    layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    auto& lister = row.gameObject().AddComponent<ItemLister>();
+    lister.itemHolder = &row;
+    lister.itemDisplayerTemplate = &RewardTemplate();
+    return lister;
+}
+
+void BuildRevivePopup(engine::Transform& canvas, const ContentDatabase& content) {
+    const ReviveSettings& revive = content.economy().revive;
+    ui::PopupFrame frame = ui::MakePopupFrame(canvas, "RevivePopup", "The castle has fallen!", {880.0f, 980.0f});
+    ui::MakeLabel(*frame.panel, "ReviveQuestion", "Rebuild it and fight on?", 48, {0.5f, 0.78f}, {780.0f, 90.0f});
+    engine::Text& balance = ui::MakeLabel(*frame.panel, "Balance", "", 40, {0.5f, 0.68f}, {780.0f, 70.0f});
+
+    engine::Button& gems = ui::MakeButton(*frame.panel, "GemReviveButton", "", {0.5f, 0.52f}, {620.0f, 150.0f},
+                                          palette::ACCENT);
+    engine::Image& icon = ui::MakeImage(gems.transform(), "CurrencyIcon", {0.0f, 0.5f}, {90.0f, 90.0f},
+                                        glm::vec4(1.0f), "", {90.0f, 0.0f});
+    engine::Text& cost = ui::MakeLabel(gems.transform(), "Cost", "", 56, glm::vec2(0.5f), {300.0f, 90.0f},
+                                       glm::vec2(0.0f), engine::TextAnchor::MiddleCenter, palette::TEXT, true);
+    engine::Button& ad = ui::MakeButton(*frame.panel, "AdReviveButton", "Watch ad", {0.5f, 0.34f},
+                                        {620.0f, 150.0f}, palette::CONFIRM);
+    engine::Button& cancel = ui::MakeButton(*frame.panel, "CancelButton", "No thanks", {0.5f, 0.0f},
+                                            {420.0f, 120.0f}, palette::CANCEL, {0.0f, 110.0f});
+
+    auto& popup = frame.object->AddComponent<RevivePopup>();
+    popup.requestParameters = AdRequest{AdType::Rewarded, content.economy().placements.revive};
+    popup.reviveCost = revive.cost;
+    popup.costType = revive.currency;
+    popup.gemReviveButton = &gems;
+    popup.adReviveButton = &ad;
+    popup.cancelButton = &cancel;
+    popup.currencyIcon = &icon;
+    popup.costText = &cost;
+    popup.gemDisplayText = &balance;
+}
+
+void BuildFailPopup(engine::Transform& canvas) {
+    ui::PopupFrame frame = ui::MakePopupFrame(canvas, "FailPopup", "Defeat", {860.0f, 820.0f});
+    ui::MakeLabel(*frame.panel, "FailMessage", "The enemies took the castle.", 46, {0.5f, 0.74f}, {760.0f, 90.0f});
+    ItemLister& rewards = BuildRewardList(*frame.panel, 0.48f);
+    engine::Button& next = ui::MakeButton(*frame.panel, "ContinueButton", "Continue", {0.5f, 0.0f},
+                                          {420.0f, 130.0f}, palette::CONFIRM, {0.0f, 120.0f});
+    auto& popup = frame.object->AddComponent<FailPopup>();
+    popup.continueButton = &next;
+    popup.rewardLister = &rewards;
+}
+
+void BuildWinPopup(engine::Transform& canvas, const ContentDatabase& content) {
+    ui::PopupFrame frame = ui::MakePopupFrame(canvas, "WinPopup", "Victory!", {880.0f, 980.0f});
+    // A shine that sweeps over the banner behind the title.
+    engine::Image& banner = ui::MakeImage(*frame.panel, "Banner", {0.5f, 1.0f}, {820.0f, 130.0f},
+                                          glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), "", {0.0f, -80.0f});
+    banner.transform().SetAsFirstSibling();
+    engine::Image& gleam = ui::MakeImage(banner.transform(), "Gleam", glm::vec2(0.5f), {90.0f, 130.0f},
+                                         glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
+    auto& shiny = banner.gameObject().AddComponent<UIShiny>();
+    shiny.highlight = engine::GetRectTransform(gleam.gameObject());
+
+    ui::MakeLabel(*frame.panel, "WinMessage", "The castle stands. Your rewards:", 44, {0.5f, 0.76f},
+                  {780.0f, 90.0f});
+    ItemLister& rewards = BuildRewardList(*frame.panel, 0.56f);
+    engine::Button& doubling = ui::MakeButton(*frame.panel, "DoubleRewardButton", "Double it: watch ad",
+                                              {0.5f, 0.34f}, {640.0f, 140.0f}, palette::ACCENT);
+    engine::Button& next = ui::MakeButton(*frame.panel, "ContinueButton", "Continue", {0.5f, 0.0f},
+                                          {420.0f, 130.0f}, palette::CONFIRM, {0.0f, 110.0f});
+
+    GameObject& sparks = engine::CreateGameObject("Confetti", &frame.object->transform());
+    auto& fx = sparks.AddComponent<engine::ParticleEffect>();
+    fx.main.duration = 2.0f;
+    fx.main.loop = false;
+    fx.main.playOnAwake = false;
+    fx.main.useUnscaledTime = true;
+    fx.main.startLifetime = {0.8f, 1.6f};
+    fx.main.startSpeed = {3.0f, 6.0f};
+    fx.main.startSize = {0.2f, 0.5f};
+    fx.main.startColor = palette::ACCENT;
+    fx.emission.bursts = {{0.0f, 60}};
+
+    auto& popup = frame.object->AddComponent<WinPopup>();
+    popup.requestParameters = AdRequest{AdType::Rewarded, content.economy().placements.doubleReward};
+    popup.continueButton = &next;
+    popup.doubleRewardButton = &doubling;
+    popup.particle = &fx;
+    popup.uIShiny = &shiny;
+    popup.rewardLister = &rewards;
+}
+
+}  // namespace
+
+void BuildEndOfLevelPopups(engine::Transform& canvas, const ContentDatabase& content) {
+    BuildRevivePopup(canvas, content);
+    BuildFailPopup(canvas);
+    BuildWinPopup(canvas, content);
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+// Analytics events, logged until the analytics fan-out receives them.
+#include "monetization/GameEvents.h"
+
+#include <string>
+
+#include "engine/Log.h"
+
+namespace game {
+
+void GameEvents::LogPlayerDeath() { engine::Log::Info("GameEvents | PlayerDeath"); }
+
+void GameEvents::LogPlayerRevive(std::string_view method) {
+    engine::Log::Info("GameEvents | PlayerRevive " + std::string(method));
+}
+
+}  // namespace game

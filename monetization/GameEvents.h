@@ -1,0 +1,17 @@
+// The game's analytics events. For now each report is written to the log at information level;
+// the analytics fan-out forwards them once it exists.
+#pragma once
+
+#include <string_view>
+
+namespace game {
+
+class GameEvents {
+public:
+    // The castle fell and the level is lost (the fail popup opened).
+    static void LogPlayerDeath();
+    // The castle was revived; `method` is "Purchased" (gems) or "Rewarded" (advertisement).
+    static void LogPlayerRevive(std::string_view method);
+};
+
+}  // namespace game

@@ -10,8 +10,13 @@ namespace game::autoplay {
 
 namespace {
 
-// Rounded for reading; the figures are measurements, not exact values.
-double Round(double value, double unit) { return std::round(value / unit) * unit; }
+// Rounded to `decimals` places for reading; the figures are measurements, not exact values.
+// Dividing by a power of ten (not multiplying by its inverse) gives the double nearest the
+// decimal, which prints short.
+double Round(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
 
 }  // namespace
 
@@ -36,15 +41,15 @@ std::string AutoplayReport::ToJson() const {
         entry["summons"] = l.summons;
         entry["specials_fired"] = l.specialsFired;
         entry["ads_watched"] = l.adsWatched;
-        entry["game_seconds"] = Round(l.gameSeconds, 0.1);
+        entry["game_seconds"] = Round(l.gameSeconds, 1);
         entry["frames"] = l.frames;
-        entry["wall_seconds"] = Round(l.wallSeconds, 0.001);
+        entry["wall_seconds"] = Round(l.wallSeconds, 3);
         entry["speed"] = l.wallSeconds > 0 ? std::round(l.gameSeconds / l.wallSeconds) : 0.0;
         list.push_back(std::move(entry));
     }
     root["levels"] = std::move(list);
-    root["cold_start_seconds"] = Round(coldStartSeconds, 0.001);
-    root["total_wall_seconds"] = Round(totalWallSeconds, 0.001);
+    root["cold_start_seconds"] = Round(coldStartSeconds, 3);
+    root["total_wall_seconds"] = Round(totalWallSeconds, 3);
     return root.dump(2) + "\n";
 }
 

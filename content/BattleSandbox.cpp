@@ -23,7 +23,7 @@
 #include "content/ContentDatabase.h"
 #include "content/ContentSprites.h"
 #include "content/CurrencyCounter.h"
-#include "content/EndOfLevelPopups.h"
+#include "content/BattlePopups.h"
 #include "content/PlaceholderTurret.h"
 #include "content/SandboxLevelFlow.h"
 #include "engine/BoxCollider.h"
@@ -372,7 +372,9 @@ constexpr uint32_t Bit(int layer) { return 1u << layer; }
 constexpr uint32_t DROP_LAYERS = Bit(SANDBOX_BATTLE_GRID_LAYER) | Bit(SANDBOX_BACKPACK_LAYER) | Bit(SANDBOX_ERASER_LAYER);
 constexpr float CELL_SIZE = 2.0f;
 constexpr float ERASER_SIZE = 4.0f;  // the eraser's drop area is larger than a cell
-const glm::vec3 BATTLE_GRID_ORIGIN{-3.0f, 0.0f, 6.75f};
+// Five columns by two rows between two stretches of the path; the left column starts locked.
+const glm::vec3 BATTLE_GRID_ORIGIN{-5.0f, 0.0f, 6.75f};
+constexpr glm::ivec2 BATTLE_GRID_SIZE{5, 2};
 const glm::vec3 BACKPACK_ORIGIN{-4.0f, 0.0f, -4.0f};
 const glm::vec3 ERASER_ORIGIN{6.5f, 0.0f, -5.0f};
 const glm::vec3 BOARD_CAMERA_POSITION{0.0f, 34.0f, -14.0f};
@@ -392,6 +394,13 @@ GameObject& BuildGridCell(Transform* parent, bool eraser) {
     GameObject& lock = engine::CreateGameObject("Lock", &cell.transform());
     lock.SetLayer(SANDBOX_LOCK_LAYER);
     lock.AddComponent<engine::BoxCollider>(glm::vec3(1.6f, 0.1f, 1.6f), glm::vec3(0.0f, 0.05f, 0.0f));
+    // A dark cover with a golden padlock: tap it to unlock the cell.
+    auto padlock = std::make_shared<engine::Mesh>("Padlock");
+    padlock->AddPart(PrimitiveShape::Box, {0.0f, 0.08f, 0.0f}, {1.85f, 0.06f, 1.85f}, {0.25f, 0.27f, 0.33f, 1.0f});
+    padlock->AddPart(PrimitiveShape::Box, {0.0f, 0.45f, 0.0f}, {0.8f, 0.6f, 0.35f}, {0.95f, 0.75f, 0.2f, 1.0f});
+    padlock->AddPart(PrimitiveShape::Cylinder, {0.0f, 0.95f, 0.0f}, {0.55f, 0.45f, 0.2f}, {0.7f, 0.7f, 0.75f, 1.0f});
+    lock.AddComponent<engine::MeshFilter>(std::move(padlock));
+    lock.AddComponent<engine::MeshRenderer>();
     gridCell.lockIcon = &lock.AddComponent<GridCellLock>();
     lock.SetActive(false);
     return cell;
@@ -460,8 +469,10 @@ BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& con
     GameObject& board = scene.CreateObject("GridLayout");
     board.AddComponent<GridLayout>();
     auto& battleGrid = AddGrid<GridController>(scene, board.transform(), "BattleGrid", SANDBOX_BATTLE_GRID_LAYER,
-                                               BATTLE_GRID_ORIGIN, {4, 2}, CellTemplate(), materials);
+                                               BATTLE_GRID_ORIGIN, BATTLE_GRID_SIZE, CellTemplate(), materials);
     battleGrid.attackableGrid = true;
+    for (const LockedCellSettings& locked : content.battle().lockedCells)
+        battleGrid.lockedCellInfos.push_back({locked.cellIndex, locked.unlockCost});
     auto& backpackGrid = AddGrid<GridController>(scene, board.transform(), "Backpack", SANDBOX_BACKPACK_LAYER,
                                                  BACKPACK_ORIGIN, {4, 2}, CellTemplate(), materials);
     auto& eraser = AddGrid<EraserGridController>(scene, board.transform(), "Eraser", SANDBOX_ERASER_LAYER,
@@ -522,11 +533,11 @@ void BuildFeedback(Transform& hud, const ContentDatabase& content, PoolingManage
     pools.parentedRecipes.push_back({&content.damageTextRecipe(), &numbers});
 }
 
-// The popup canvas: the end-of-level popups, and the toast in front of them.
+// The popup canvas: the battle's popups, and the toast in front of them.
 void BuildPopups(engine::Scene& scene, const ContentDatabase& content) {
     GameObject& root = engine::CreateUiObject(scene, "Popups");
     root.AddComponent<engine::Canvas>().SetSortingOrder(POPUP_CANVAS_ORDER);
-    BuildEndOfLevelPopups(root.transform(), content);
+    BuildBattlePopups(root.transform(), content);
     RectTransform& toast =
         UiRect("ToastMessagePopup", &root.transform(), {0.5f, 0.7f}, glm::vec2(0.0f), {860.0f, 140.0f});
     toast.gameObject().AddComponent<engine::CanvasGroup>();

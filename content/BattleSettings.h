@@ -55,6 +55,13 @@ struct TurretSettings {
     glm::vec4 color{1.0f, 0.8f, 0.2f, 1.0f};
 };
 
+// A battle-grid cell that starts locked: its 1-based index (row r, column c of the 5 × 2 grid is
+// r × 5 + c + 1) and its price in gems.
+struct LockedCellSettings {
+    int cellIndex = 1;
+    int unlockCost = 0;
+};
+
 struct BattleSettings {
     std::vector<glm::vec3> path;  // spawn point first, the castle at the last point
     CastleSettings castle;
@@ -63,6 +70,7 @@ struct BattleSettings {
     AmbianceSettings ambiance;
     std::vector<EnvironmentSettings> environments;  // at least one
     TurretSettings turret;
+    std::vector<LockedCellSettings> lockedCells;
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@ constexpr float POSITIVE = 0.001f;  // the smallest value accepted where zero wo
 constexpr float MIN_POINT_DISTANCE = 0.01f;
 constexpr int MAX_POOL_SIZE = 1000;
 constexpr int MAX_HEARTS = 10;
+constexpr int BATTLE_GRID_CELLS = 10;  // the battle grid is 5 columns by 2 rows
 constexpr ResourceType ALL_CURRENCIES[] = {ResourceType::Gold, ResourceType::Gem, ResourceType::Energy};
 
 template <class E>
@@ -422,7 +423,8 @@ private:
         BattleSettings& b = db.battle_;
         const JsonValue& root = r.root();
         CheckFields(r, root, "",
-                    {"path", "castle", "damageText", "camera", "ambiance", "environments", "placeholderTurret"});
+                    {"path", "castle", "damageText", "camera", "ambiance", "environments", "placeholderTurret",
+                     "lockedCells"});
 
         ReadPath(r, root);
 
@@ -479,6 +481,17 @@ private:
             e.groundColor = r.Color(entry, at, "groundColor", std::nullopt);
             e.pathColor = r.Color(entry, at, "pathColor", std::nullopt);
             b.environments.push_back(std::move(e));
+        });
+
+        const JsonValue& locked = r.Array(root, "", "lockedCells", false);
+        ForEachObject(r, locked, "lockedCells", [&](const JsonValue& entry, const std::string& at) {
+            CheckFields(r, entry, at, {"cellIndex", "unlockCost"});
+            LockedCellSettings cell;
+            cell.cellIndex = r.Int(entry, at, "cellIndex", std::nullopt, 1, BATTLE_GRID_CELLS);
+            cell.unlockCost = r.Int(entry, at, "unlockCost", std::nullopt, 0, 100000);
+            for (const LockedCellSettings& other : b.lockedCells)
+                if (other.cellIndex == cell.cellIndex) r.Error(ContentReader::Join(at, "cellIndex"), "is locked twice");
+            b.lockedCells.push_back(cell);
         });
 
         if (const JsonValue* turret = Section(r, root, "", "placeholderTurret")) {

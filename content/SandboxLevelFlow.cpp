@@ -6,13 +6,8 @@
 #include "battle/WaveManager.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "interface/ToastMessagePopup.h"
 
 namespace game {
-
-namespace {
-constexpr float MESSAGE_SECONDS = 2.5f;
-}
 
 void SandboxLevelFlow::OnStart() {
     if (WaveManager* waves = WaveManager::Instance()) {
@@ -42,17 +37,16 @@ void SandboxLevelFlow::OnWaveStarted() {
     waitTimer = 0;
 }
 
+// The end-of-level popups tell the player; the outcome is for headless runs and tests.
 void SandboxLevelFlow::OnLevelFinished() {
-    // A castle that fell with the last wave has lost already (there is no revive here).
+    // A castle that fell with the last wave has lost already: the sandbox records the first fall.
     if (outcome != Outcome::Playing) return;
     outcome = Outcome::Won;
-    ToastMessagePopup::ShowMessageIfPresent("Level complete!", MESSAGE_SECONDS);
 }
 
 void SandboxLevelFlow::OnHpUpdated(int hp) {
     if (hp > 0 || outcome != Outcome::Playing) return;
     outcome = Outcome::Lost;
-    ToastMessagePopup::ShowMessageIfPresent("The castle has fallen!", MESSAGE_SECONDS);
 }
 
 }  // namespace game

@@ -42,6 +42,8 @@ void AreaDamageDealer::Pulse() {
     if (!path) return;
     // A lethal hit runs death handlers that may query the registry again: walk a copy.
     const auto inRange = path->GetClosestEnemiesInRange(transform().position(), damageRadius, false);
+    // Sized once for the fullest registry, so a pulse never allocates while the dealer is reused.
+    hitBuffer.reserve(static_cast<size_t>(EnemyPathManager::MAX_BUFFER_SIZE));
     hitBuffer.assign(inRange.begin(), inRange.end());
     const glm::vec4 color = statSO ? statSO->bulletColor : glm::vec4(1.0f);
     DamageCounterManager* counter = DamageCounterManager::Instance();

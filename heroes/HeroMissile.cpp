@@ -60,6 +60,8 @@ void HeroMissile::InitializeMissile(float newDamage, EnemyPoolable* target, cons
 void HeroMissile::DealAreaDamage() {
     if (EnemyPathManager* path = EnemyPathManager::Instance()) {
         const auto inRange = path->GetClosestEnemiesInRange(transform().position(), damageRadius, false);
+        // Sized once for the fullest registry, so a landing never allocates while the missile is reused.
+        hitEnemies.reserve(static_cast<size_t>(EnemyPathManager::MAX_BUFFER_SIZE));
         hitEnemies.assign(inRange.begin(), inRange.end());
         DamageCounterManager* counter = DamageCounterManager::Instance();
         for (EnemyPoolable* enemy : hitEnemies) {

@@ -156,6 +156,8 @@ glm::vec4 HeroSpecialAttack::GetBulletColor() const {
 
 std::span<EnemyPoolable* const> HeroSpecialAttack::SnapshotAllEnemies() {
     enemySnapshot.clear();
+    // Sized once for the fullest registry, so firing never allocates as the field grows.
+    enemySnapshot.reserve(static_cast<size_t>(EnemyPathManager::MAX_BUFFER_SIZE));
     if (EnemyPathManager* path = EnemyPathManager::Instance()) {
         const auto all = path->GetAllEnemies();
         enemySnapshot.assign(all.begin(), all.end());

@@ -13,4 +13,8 @@ void GameEvents::LogPlayerRevive(std::string_view method) {
     engine::Log::Info("GameEvents | PlayerRevive " + std::string(method));
 }
 
+void GameEvents::LogGridUnlocked(std::string_view method) {
+    engine::Log::Info("GameEvents | GridUnlocked " + std::string(method));
+}
+
 }  // namespace game

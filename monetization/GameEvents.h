@@ -12,6 +12,8 @@ public:
     static void LogPlayerDeath();
     // The castle was revived; `method` is "Purchased" (gems) or "Rewarded" (advertisement).
     static void LogPlayerRevive(std::string_view method);
+    // A locked battle cell was opened; `method` is "Purchased" (gems) or "Rewarded" (advertisement).
+    static void LogGridUnlocked(std::string_view method);
 };
 
 }  // namespace game

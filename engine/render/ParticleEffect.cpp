@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -28,12 +29,17 @@ void ParticleEffect::ForSelfAndChildren(bool withChildren, Fn fn) {
         fn(*this);
         return;
     }
-    std::vector<ParticleEffect*> all;
+    // The list's storage is kept between calls, so playing a pooled effect again allocates
+    // nothing. It is taken out while walked: a stop handler may play this effect again.
+    std::vector<ParticleEffect*> all = std::move(familyScratch_);
+    all.clear();
     gameObject().GetComponentsInChildren(all, true);
     // The list starts with this object's own effects; make sure this one is first.
     fn(*this);
     for (ParticleEffect* e : all)
         if (e != this) fn(*e);
+    all.clear();
+    familyScratch_ = std::move(all);
 }
 
 void ParticleEffect::Play(bool withChildren) {

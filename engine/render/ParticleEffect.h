@@ -146,6 +146,7 @@ private:
     double rateCarry_ = 0.0;  // fractional particles owed by the rate
     uint32_t rngState_ = 0;
     std::vector<Particle> particles_;
+    std::vector<ParticleEffect*> familyScratch_;  // kept for ForSelfAndChildren, so it allocates once
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/backend/headless/Harness.h"
 #include "progression/ResourceType.h"
 #include "tests/common/ScopedDataDirectory.h"
+#include "tests/common/TestContent.h"
 
 namespace gk::test {
 
@@ -43,12 +44,7 @@ struct GameInstance {
         return game::autoplay::RunHeadless(h.engine(), options);
     }
 
-    std::string ErrorLogs() const {
-        std::string out;
-        for (const engine::LogLine& line : h.logs())
-            if (line.type == engine::LogType::Error || line.type == engine::LogType::Exception) out += line.text + "\n";
-        return out;
-    }
+    std::string ErrorLogs() const { return gk::test::ErrorLogs(h); }
 };
 
 // The content, loaded once per test; each test launches the game as often as it needs.

@@ -26,6 +26,7 @@
 #include "interface/CameraManager.h"
 #include "progression/ResourceManager.h"
 #include "tests/common/ScopedDataDirectory.h"
+#include "tests/common/TestContent.h"
 
 using namespace game;
 
@@ -49,12 +50,7 @@ struct BattleSandbox : ::testing::Test {
         h.Step(1, FRAME);  // first runs
     }
 
-    std::string ErrorLogs() const {
-        std::string out;
-        for (const engine::LogLine& line : h.logs())
-            if (line.type == engine::LogType::Error || line.type == engine::LogType::Exception) out += line.text + "\n";
-        return out;
-    }
+    std::string ErrorLogs() const { return gk::test::ErrorLogs(h); }
 
     template <class T>
     T* Find() {

@@ -86,6 +86,7 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
     const auto enemies = ContentDatabase::ENEMIES_FILE;
     const auto currencies = ContentDatabase::CURRENCIES_FILE;
     const auto heroes = ContentDatabase::HEROES_FILE;
+    const auto economy = ContentDatabase::ECONOMY_FILE;
     const struct {
         const char* what;
         const char* file;
@@ -146,6 +147,17 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
         {"two heroes sharing a symbol", heroes,
          [](JsonValue& j) { j["heroes"][1]["look"]["symbol"] = j["heroes"][0]["look"]["symbol"]; }, nullptr,
          "heroes.json: heroes[1].look.symbol: \"symbol_arrow\" already marks Archer"},
+        {"a locked cell outside the battle grid", battle,
+         [](JsonValue& j) { j["lockedCells"][0]["cellIndex"] = 11; }, nullptr,
+         "battle.json: lockedCells[0].cellIndex: must be in [1, 10] (got 11)"},
+        {"energy that never comes back", economy, [](JsonValue& j) { j["energy"]["minutePerEnergy"] = 0; }, nullptr,
+         "economy.json: energy.minutePerEnergy: must be in [1, 1440] (got 0)"},
+        {"a revive paid in an unknown currency", economy, [](JsonValue& j) { j["revive"]["currency"] = "Stars"; },
+         nullptr, "economy.json: revive.currency: unknown currency \"Stars\""},
+        {"an empty advertisement placement", economy, [](JsonValue& j) { j["adPlacements"]["revive"] = ""; }, nullptr,
+         "economy.json: adPlacements.revive: must not be empty"},
+        {"an unknown test advertisement mode", economy, [](JsonValue& j) { j["testAds"]["mode"] = "always"; }, nullptr,
+         "economy.json: testAds.mode: unknown mode \"always\" (expected fill, fail or noFill)"},
         {"missing file", battle, {}, nullptr, "battle.json: cannot read: file not found"},
     };
     for (const auto& c : cases) {

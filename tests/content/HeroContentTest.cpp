@@ -24,21 +24,13 @@
 #include "heroes/MergeLevelIndicator.h"
 #include "heroes/TargetChaserBullet.h"
 #include "tests/common/ScopedDataDirectory.h"
+#include "tests/common/TestContent.h"
 
 using namespace game;
 
 namespace {
 
-const ContentDatabase& Shipped() {
-    static ContentDatabase db;
-    static const bool ok = [] {
-        const LoadResult result = db.Load();
-        for (const std::string& e : result.errors) ADD_FAILURE() << e;
-        return result.ok;
-    }();
-    EXPECT_TRUE(ok);
-    return db;
-}
+const ContentDatabase& Shipped() { return gk::test::ShippedContent(); }
 
 }  // namespace
 

@@ -22,11 +22,13 @@
 #include "engine/ui/Button.h"
 #include "heroes/BackpackManager.h"
 #include "heroes/DraggableObject.h"
+#include "heroes/GridCell.h"
 #include "heroes/GridController.h"
 #include "heroes/HeroAttackController.h"
 #include "heroes/HeroSpecialAttackLister.h"
 #include "heroes/SummonHeroButton.h"
 #include "tests/common/ScopedDataDirectory.h"
+#include "tests/common/TestContent.h"
 
 using namespace game;
 
@@ -50,12 +52,7 @@ struct PlayableSandbox : ::testing::Test {
         h.Step(3, FRAME);
     }
 
-    std::string ErrorLogs() const {
-        std::string out;
-        for (const engine::LogLine& line : h.logs())
-            if (line.type == engine::LogType::Error || line.type == engine::LogType::Exception) out += line.text + "\n";
-        return out;
-    }
+    std::string ErrorLogs() const { return gk::test::ErrorLogs(h); }
 
     template <class T>
     T* Find() {
@@ -99,9 +96,11 @@ TEST_F(PlayableSandbox, DraggedHeroFightsTheWaveItUnlocks) {
     EXPECT_EQ(roster->GetActiveHeroCount(), 0);
     EXPECT_FALSE(startButton->gameObject().activeInHierarchy());
 
-    // Drag it by touch so its footprint starts at the battle grid's first cell.
-    const glm::ivec2 size = hero->gridSize;
-    const glm::vec3 target = battle->CellPosition(0, 0) + glm::vec3(size.x - 1, 0, -(size.y - 1));
+    // Drag it by touch onto the first free room for its footprint (the centre of those cells).
+    std::vector<GridCell*> cells;
+    ASSERT_TRUE(battle->TryGetEmptyGridCells(hero->gridSize, cells));
+    glm::vec3 target(0.0f);
+    for (const GridCell* cell : cells) target += cell->transform().position() / static_cast<float>(cells.size());
     const glm::vec2 from = ScreenOf(hero->transform().position());
     const glm::vec2 to = ScreenOf(target);
     fingers.Press(0, from).Step();

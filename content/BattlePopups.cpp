@@ -1,5 +1,5 @@
-// End-of-level popups.
-#include "content/EndOfLevelPopups.h"
+// The battle's popups.
+#include "content/BattlePopups.h"
 
 #include <string>
 
@@ -12,6 +12,10 @@
 #include "engine/Template.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "heroes/GridCellUnlockPopup.h"
+#include "interface/PopupHider.h"
+#include "monetization/AdsManager.h"
+#include "monetization/GameEvents.h"
 #include "interface/UIShiny.h"
 #include "progression/ItemDisplayer.h"
 #include "progression/ItemLister.h"
@@ -98,14 +102,14 @@ void BuildWinPopup(engine::Transform& canvas, const ContentDatabase& content) {
                                           glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), "", {0.0f, -80.0f});
     banner.transform().SetAsFirstSibling();
     engine::Image& gleam = ui::MakeImage(banner.transform(), "Gleam", glm::vec2(0.5f), {90.0f, 130.0f},
-                                         glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
+                                         glm::vec4(1.0f, 1.0f, 1.0f, 0.18f));
     auto& shiny = banner.gameObject().AddComponent<UIShiny>();
     shiny.highlight = engine::GetRectTransform(gleam.gameObject());
 
     ui::MakeLabel(*frame.panel, "WinMessage", "The castle stands. Your rewards:", 44, {0.5f, 0.76f},
                   {780.0f, 90.0f});
     ItemLister& rewards = BuildRewardList(*frame.panel, 0.56f);
-    engine::Button& doubling = ui::MakeButton(*frame.panel, "DoubleRewardButton", "Double it: watch ad",
+    engine::Button& doubling = ui::MakeButton(*frame.panel, "DoubleRewardButton", "Watch ad: x2",
                                               {0.5f, 0.34f}, {640.0f, 140.0f}, palette::ACCENT);
     engine::Button& next = ui::MakeButton(*frame.panel, "ContinueButton", "Continue", {0.5f, 0.0f},
                                           {420.0f, 130.0f}, palette::CONFIRM, {0.0f, 110.0f});
@@ -131,9 +135,44 @@ void BuildWinPopup(engine::Transform& canvas, const ContentDatabase& content) {
     popup.rewardLister = &rewards;
 }
 
+void BuildUnlockPopup(engine::Transform& canvas, const ContentDatabase& content) {
+    ui::PopupFrame frame = ui::MakePopupFrame(canvas, "GridCellUnlockPopup", "Locked cell", {860.0f, 860.0f});
+    ui::MakeLabel(*frame.panel, "UnlockQuestion", "Open this cell for your heroes?", 46, {0.5f, 0.78f},
+                  {760.0f, 90.0f});
+    engine::Text& balance = ui::MakeLabel(*frame.panel, "Balance", "", 40, {0.5f, 0.68f}, {760.0f, 70.0f});
+    // The gem button sits in a holder of its own, which the popup hides for a free lock.
+    engine::RectTransform& holder = ui::MakeRect(*frame.panel, "GemButtonHolder", {0.5f, 0.52f}, {620.0f, 150.0f});
+    engine::Button& gems = ui::MakeButton(holder, "GemButton", "", glm::vec2(0.5f), {620.0f, 150.0f}, palette::ACCENT);
+    engine::Image& icon = ui::MakeImage(gems.transform(), "CostIcon", {0.0f, 0.5f}, {90.0f, 90.0f}, glm::vec4(1.0f),
+                                        "", {90.0f, 0.0f});
+    engine::Text& cost = ui::MakeLabel(gems.transform(), "Cost", "", 56, glm::vec2(0.5f), {300.0f, 90.0f},
+                                       glm::vec2(0.0f), engine::TextAnchor::MiddleCenter, palette::TEXT, true);
+    engine::Button& ad = ui::MakeButton(*frame.panel, "AdButton", "Watch ad", {0.5f, 0.32f}, {620.0f, 150.0f},
+                                        palette::CONFIRM);
+    engine::Button& close = ui::MakeButton(*frame.panel, "CloseButton", "Not now", {0.5f, 0.0f}, {420.0f, 120.0f},
+                                           palette::CANCEL, {0.0f, 110.0f});
+    auto& hider = close.gameObject().AddComponent<PopupHider>();
+    close.onClick.Subscribe([&hider] { hider.OnClick(); }, &hider);
+
+    auto& popup = frame.object->AddComponent<GridCellUnlockPopup>();
+    popup.costType = ResourceType::Gem;
+    popup.gemButton = &gems;
+    popup.adButton = &ad;
+    popup.costIcon = &icon;
+    popup.costText = &cost;
+    popup.gemDisplayText = &balance;
+    const AdRequest request{AdType::Rewarded, content.economy().placements.unlockCell};
+    engine::Ref<GridCellUnlockPopup> self(&popup);
+    popup.showRewardedAd = [request, self](GridCellUnlockPopup::AdResultCallback done) {
+        AdsManager::ShowAd(request, [done](AdResult result) { done(result == AdResult::Success); }, self.Get());
+    };
+    popup.logGridUnlocked = [](std::string_view how) { GameEvents::LogGridUnlocked(how); };
+}
+
 }  // namespace
 
-void BuildEndOfLevelPopups(engine::Transform& canvas, const ContentDatabase& content) {
+void BuildBattlePopups(engine::Transform& canvas, const ContentDatabase& content) {
+    BuildUnlockPopup(canvas, content);
     BuildRevivePopup(canvas, content);
     BuildFailPopup(canvas);
     BuildWinPopup(canvas, content);

@@ -1,0 +1,26 @@
+// Shared content helpers of the tests.
+#include "tests/common/TestContent.h"
+
+#include <gtest/gtest.h>
+
+namespace gk::test {
+
+const game::ContentDatabase& ShippedContent() {
+    static game::ContentDatabase db;
+    static const bool ok = [] {
+        const game::LoadResult result = db.Load();
+        for (const std::string& e : result.errors) ADD_FAILURE() << e;
+        return result.ok;
+    }();
+    EXPECT_TRUE(ok);
+    return db;
+}
+
+std::string ErrorLogs(const engine::Harness& h) {
+    std::string out;
+    for (const engine::LogLine& line : h.logs())
+        if (line.type == engine::LogType::Error || line.type == engine::LogType::Exception) out += line.text + "\n";
+    return out;
+}
+
+}  // namespace gk::test

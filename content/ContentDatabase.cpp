@@ -130,8 +130,8 @@ public:
         ReadCurrencies();
         ReadEnemies();
         ReadBattle();
-        ReadLevels();
         ReadHeroes();
+        ReadLevels();  // after the heroes: rewards may be hero cards
         ReadEconomy();
         MakeSharedPools();
     }
@@ -193,6 +193,24 @@ private:
         CheckFields(r, r.root(), "", {"heroes"});
         const JsonValue& list = r.Array(r.root(), "", "heroes", true, 1);
         ForEachObject(r, list, "heroes", [&](const JsonValue& entry, const std::string& at) { ReadHero(r, entry, at); });
+        heroesRead = true;
+        MakeHeroCardItems();
+    }
+
+    // Each hero's card fragments as a reward item, and a card of any hero drawn at random.
+    void MakeHeroCardItems() {
+        auto random = std::make_unique<RandomHeroCardItemSO>();
+        random->itemName = "Random hero card";
+        random->itemIcon = "star";
+        for (const auto& kind : db.heroes_) {
+            auto item = std::make_unique<HeroCardItemSO>();
+            item->heroCardSO = &kind->card;
+            item->itemName = kind->name + " card";
+            item->itemIcon = kind->card.heroIcon;
+            random->heroCardItems.push_back(item.get());
+            db.heroCardItems_.push_back(std::move(item));
+        }
+        db.randomHeroCardItem_ = std::move(random);
     }
 
     // [columns, rows], each 1 or 2.
@@ -616,13 +634,31 @@ private:
         const std::string listAt = ContentReader::Join(at, field);
         ForEachObject(r, r.Array(entry, at, field, true, minSize), listAt,
                       [&](const JsonValue& e, const std::string& eAt) {
-                          CheckFields(r, e, eAt, {"currency", "amount"});
-                          const std::optional<ResourceType> type = ReadCurrencyRef(r, e, eAt, "currency");
+                          CheckFields(r, e, eAt, {"currency", "heroCard", "amount"});
                           const int amount = r.Int(e, eAt, "amount", std::nullopt, 1);
+                          // A currency, or fragments of a hero card ("random": of any hero).
+                          if (e.contains("heroCard")) {
+                              if (e.contains("currency"))
+                                  r.Error(eAt, "names both a currency and a hero card; a reward is one of them");
+                              const std::string hero = r.String(e, eAt, "heroCard", std::nullopt);
+                              if (ItemSO* card = FindHeroCardItem(hero)) items.push_back(Item{card, amount});
+                              else if (heroesRead && !hero.empty())
+                                  r.Error(ContentReader::Join(eAt, "heroCard"),
+                                          "unknown hero \"" + hero + "\" (a hero's name or \"random\")");
+                              return;
+                          }
+                          const std::optional<ResourceType> type = ReadCurrencyRef(r, e, eAt, "currency");
                           if (const CurrencySettings* currency = type ? db.FindCurrency(*type) : nullptr)
                               items.push_back(Item{currency->item, amount});
                       });
         return items;
+    }
+
+    ItemSO* FindHeroCardItem(const std::string& hero) const {
+        if (hero == "random") return db.randomHeroCardItem_.get();
+        for (const auto& item : db.heroCardItems_)
+            if (item->heroCardSO && item->heroCardSO->GetName() == hero) return item.get();
+        return nullptr;
     }
 
     static constexpr int FIRST_BATTLE_SCENE = 3;
@@ -633,6 +669,7 @@ private:
     bool currenciesRead = false;
     bool enemiesRead = false;
     bool battleRead = false;
+    bool heroesRead = false;
 };
 
 ContentDatabase::ContentDatabase() = default;

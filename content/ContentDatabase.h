@@ -19,7 +19,9 @@
 #include "content/HeroTemplates.h"
 #include "engine/Template.h"
 #include "foundation/PoolRecipe.h"
+#include "progression/HeroCardItemSO.h"
 #include "progression/HeroDatabaseSO.h"
+#include "progression/RandomHeroCardItemSO.h"
 #include "progression/ResourceItemSO.h"
 #include "progression/ResourceType.h"
 
@@ -123,6 +125,8 @@ private:
     EconomySettings economy_;
     std::vector<std::unique_ptr<HeroKind>> heroes_;
     HeroDatabaseSO heroDatabase_;
+    std::vector<std::unique_ptr<HeroCardItemSO>> heroCardItems_;  // one per hero, in roster order
+    std::unique_ptr<RandomHeroCardItemSO> randomHeroCardItem_;
 
     engine::Template deathFXTemplate_;
     PoolRecipe deathFXRecipe_;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "content/ContentDatabase.h"
+#include "progression/HeroCardItemSO.h"
+#include "progression/RandomHeroCardItemSO.h"
 #include "engine/Json.h"
 #include "tests/common/TempDirectory.h"
 
@@ -63,10 +65,23 @@ TEST(ContentDatabase, ShippedContentLoadsWithoutErrors) {
     bool recipeOwned = false;
     for (const auto& kind : db.enemies()) recipeOwned |= group.enemyRecipe == &kind->recipe;
     EXPECT_TRUE(recipeOwned);
-    ASSERT_FALSE(first.successRewards.empty());
-    const auto* reward = dynamic_cast<const ResourceItemSO*>(first.successRewards[0].itemSO);
-    ASSERT_NE(reward, nullptr);
-    EXPECT_EQ(db.FindCurrency(reward->resourceType)->item, reward);
+    // Level rewards: the currencies' own items, and hero cards of the content's heroes.
+    bool currency = false, card = false;
+    for (const LevelInfo& level : db.levels())
+        for (const Item& item : level.successRewards) {
+            if (const auto* reward = dynamic_cast<const ResourceItemSO*>(item.itemSO)) {
+                EXPECT_EQ(db.FindCurrency(reward->resourceType)->item, reward);
+                currency = true;
+            } else if (const auto* cards = dynamic_cast<const HeroCardItemSO*>(item.itemSO)) {
+                ASSERT_NE(cards->heroCardSO, nullptr);
+                EXPECT_NE(db.FindHero(cards->heroCardSO->GetName()), nullptr);
+                card = true;
+            } else {
+                EXPECT_NE(dynamic_cast<const RandomHeroCardItemSO*>(item.itemSO), nullptr) << item.itemSO->GetName();
+            }
+        }
+    EXPECT_TRUE(currency);
+    EXPECT_TRUE(card);
 }
 
 TEST(ContentDatabase, LoadsOnlyOnce) {
@@ -113,8 +128,10 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
         {"menu scene as a battle", levels, [](JsonValue& j) { j["levels"][0]["sceneBuildIndex"] = 2; }, nullptr,
          "levels.json: levels[0].sceneBuildIndex: must be at least 3 (got 2)"},
         {"reward in an unknown currency", levels,
-         [](JsonValue& j) { j["levels"][0]["successRewards"][0]["currency"] = "Stars"; }, nullptr,
-         "levels.json: levels[0].successRewards[0].currency: unknown currency \"Stars\""},
+         [](JsonValue& j) { j["levels"][0]["successRewards"][1]["currency"] = "Stars"; }, nullptr,
+         "levels.json: levels[0].successRewards[1].currency: unknown currency \"Stars\""},
+        {"a hero card of nobody", levels, [](JsonValue& j) { j["levels"][0]["successRewards"][0]["heroCard"] = "Ghost"; },
+         nullptr, "levels.json: levels[0].successRewards[0].heroCard: unknown hero \"Ghost\" (a hero's name or \"random\")"},
         {"a path of one point", battle,
          [](JsonValue& j) {
              j["path"] = JsonValue::array({{0, 0, 0}});

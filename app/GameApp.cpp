@@ -195,6 +195,14 @@ int Run(const Options& options) {
             return 2;
         }
         const bool wholeGame = index == game::BOOTSTRAP_SCENE;
+        // The bot plays the whole game headless, or in the window when asked to.
+        const bool botPlays = wholeGame && (options.autoplay || (!windowed && !offscreen));
+        if (!botPlays && (!options.report.empty() || options.levels > 0)) {
+            std::fprintf(stderr, "gridkeep: --report and --levels are for the bot: play headless or with --autoplay, "
+                                 "without --scene\n");
+            engine::Preferences::Close();
+            return 2;
+        }
         if (!windowed && !offscreen) {
             engine::Screen::SetSize(540, 960);
             if (wholeGame) {

@@ -11,6 +11,9 @@
 #include "progression/LevelDisplayer.h"
 #include "progression/ResourceController.h"
 #include "progression/ResourceManager.h"
+#include "monetization/TestMediationAdProvider.h"
+#include "autoplay/AutoplayBot.h"
+#include "content/BootstrapScene.h"
 #include "tests/autoplay/GameFixture.h"
 
 using namespace game;
@@ -163,4 +166,36 @@ TEST_F(GameFixture, EnergyIsSpentOnPlayAndComesBackOverAMovedClockUpToTheCap) {
     game.h.Step(2);
     EXPECT_EQ(Balance(ResourceType::Energy), 50);
     engine::Clock::SetOverride(std::nullopt);
+}
+
+TEST_F(GameFixture, WithNoAdvertisementToShowThePlayerCanStillEndTheLevel) {
+    GameInstance game(db);
+    GameInstance::SetBalance(ResourceType::Gem, 0);
+    StartOnLevel(static_cast<int>(db.levels().size()) - 1);
+    autoplay::BotOptions options = Loser();
+    options.preferAdRevive = true;
+    autoplay::AutoplayBot bot(game.h.engine(), options);
+    game.h.engine().LoadSceneNow(BOOTSTRAP_SCENE);
+    bool noFill = false;
+    for (int frame = 0; frame < 60 * 60 * 20 && !bot.finished(); ++frame) {
+        // The test mediation has nothing to show from the start on.
+        if (!noFill)
+            if (auto* provider = game.h.engine().FindObjectOfType<TestMediationAdProvider>()) {
+                platform::TestAdSettings settings = provider->service().settings();
+                settings.mode = platform::TestAdMode::NoFill;
+                provider->service().SetSettings(settings);
+                noFill = true;
+            }
+        bot.BeforeFrame();
+        game.h.Step(1);
+        bot.AfterFrame(0.0);
+    }
+    ASSERT_TRUE(noFill);
+    ASSERT_TRUE(bot.finished());
+    ASSERT_EQ(bot.levels().size(), 1u);
+    // The revive could not be watched (the toast said so); declining led to the fail popup.
+    EXPECT_EQ(bot.levels()[0].result, "lost");
+    EXPECT_FALSE(bot.levels()[0].revived);
+    EXPECT_TRUE(game.h.HasLog("Error displaying ad") || game.h.HasLog("AdsIntegration | Ad result handled: Rewarded, Fail"));
+    EXPECT_EQ(game.h.engine().activeScene().buildIndex(), MENU_SCENE);
 }

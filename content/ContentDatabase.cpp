@@ -8,6 +8,7 @@
 
 #include "battle/EnemyPathManager.h"
 #include "content/ContentReader.h"
+#include "content/HeroSymbols.h"
 #include "content/DamageTextTemplate.h"
 #include "engine/Files.h"
 
@@ -279,6 +280,9 @@ private:
             k.look.shape = ReadChoice(r, *look, p, "shape", SHAPES, "shape").value_or(k.look.shape);
             k.look.color = r.Color(*look, p, "color", std::nullopt);
             k.look.symbol = r.String(*look, p, "symbol", std::nullopt);
+            const std::vector<std::string>& symbols = HeroSymbolNames();
+            if (!k.look.symbol.empty() && std::find(symbols.begin(), symbols.end(), k.look.symbol) == symbols.end())
+                r.Error(ContentReader::Join(p, "symbol"), "no symbol is painted under the name \"" + k.look.symbol + "\"");
         }
         if (const JsonValue* card = Section(r, entry, at, "card")) {
             const std::string p = ContentReader::Join(at, "card");

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/type_precision.hpp>
 
+#include "content/HeroSymbols.h"
 #include "engine/render/Texture.h"
 
 namespace game {
@@ -73,6 +74,7 @@ std::vector<glm::u8vec4> PaintButtonFace(glm::u8vec3 color, int width, int heigh
 void RegisterContentSprites() {
     if (!engine::Texture::Find(EMPTY_HEART_SPRITE))
         engine::Texture::Create(EMPTY_HEART_SPRITE, SIZE, SIZE, PaintHeartOutline());
+    RegisterHeroSymbols();
     if (!engine::Texture::Find(BLUE_BUTTON_SPRITE))
         engine::Texture::Create(BLUE_BUTTON_SPRITE, SIZE * 2, SIZE, PaintButtonFace({71, 115, 217}, SIZE * 2, SIZE));
 }

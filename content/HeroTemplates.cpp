@@ -66,10 +66,15 @@ engine::GameObject& BuildHero(engine::Transform* parent, const HeroKind& kind) {
     model.transform().SetLocalPosition({0, 0.5f, 0});
     const float girth = 0.7f + 0.3f * static_cast<float>(std::min(size.x, size.y) - 1);
     AddBody(&model.transform(), kind.look.shape, kind.look.color, glm::vec3(girth, 1.0f, girth));
-    engine::GameObject& symbol = engine::CreateGameObject("Symbol", &model.transform());
-    symbol.transform().SetLocalPosition({0, 1.4f, 0});
+    // On the hero, not its turning model, and tilted towards the board camera above and behind.
+    engine::GameObject& symbol = engine::CreateGameObject("Symbol", &hero.transform());
+    symbol.transform().SetLocalPosition({0, 1.9f, 0});
+    symbol.transform().SetLocalRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     auto& symbolSprite = symbol.AddComponent<engine::SpriteRenderer>();
     symbolSprite.sprite = kind.look.symbol;
+    // Dark, so the glyph reads over the light cells as well as over the body.
+    symbolSprite.color = glm::vec4(0.12f, 0.12f, 0.18f, 1.0f);
+    symbolSprite.size = glm::vec2(1.5f);
 
     engine::GameObject& indicator = engine::CreateGameObject("Indicator", &hero.transform());
     indicator.transform().SetLocalPosition({0, DraggableObject::INDICATOR_HEIGHT, 0});

@@ -175,6 +175,8 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
          "economy.json: adPlacements.revive: must not be empty"},
         {"an unknown test advertisement mode", economy, [](JsonValue& j) { j["testAds"]["mode"] = "always"; }, nullptr,
          "economy.json: testAds.mode: unknown mode \"always\" (expected fill, fail or noFill)"},
+        {"a symbol nobody paints", heroes, [](JsonValue& j) { j["heroes"][0]["look"]["symbol"] = "symbol_dragon"; },
+         nullptr, "heroes.json: heroes[0].look.symbol: no symbol is painted under the name \"symbol_dragon\""},
         {"missing file", battle, {}, nullptr, "battle.json: cannot read: file not found"},
     };
     for (const auto& c : cases) {

@@ -29,6 +29,7 @@ int EnemyUnit::EnemyLayer() {
 }
 
 void EnemyUnit::OnCreate() {
+    DeathEvent.Reserve(8);  // drop, effects and path, plus the projectiles and freezes tracking the enemy
     poolable = GetComponent<EnemyPoolable>();
     coll = gameObject().GetComponentInChildren<engine::Collider>(true);
     if (!coll) engine::Log::Error("EnemyUnit | " + gameObject().name() + " has no hit collider");

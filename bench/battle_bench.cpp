@@ -145,7 +145,7 @@ constexpr float SPIRAL_OUTER_RADIUS = 60.0f;
 constexpr float SPIRAL_INNER_RADIUS = 36.0f;
 constexpr int SPIRAL_TURNS = 5;
 constexpr int SPIRAL_POINTS_PER_TURN = 36;
-constexpr glm::ivec2 BATTLE_GRID_SIZE{16, 6};
+constexpr glm::ivec2 BATTLE_GRID_SIZE{16, 7};
 constexpr double SPECIAL_ATTACK_INTERVAL = 1.0;  // seconds of game time between special attacks
 // Six rounds of every special attack kind before the pools are topped up, and three after, so
 // every pooled copy and every hero's own effect has had its first use.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -19,7 +20,8 @@ void ReportHandlerException(const char* what);
 // affecting that raise. A handler bound to an Object is skipped and pruned once the object is gone,
 // so a persistent publisher never calls into a destroyed listener. An exception escaping a handler
 // is logged and the remaining handlers still run. Raising allocates nothing in steady state; only a
-// change of the list during a raise copies it.
+// change of the list during a raise copies it, into storage from the block pool, so that too comes
+// without a heap allocation once the pool is warm.
 template <class... Args>
 class Event {
 public:
@@ -62,6 +64,10 @@ public:
         RemoveWhere([&](const Handler& h) { return owner != nullptr && h.owner.Get() == owner; }, Match::All);
     }
     void Clear() { list_.reset(); }
+    // Makes room for `handlers` subscriptions, so that subscribing up to that many never grows the
+    // list (for events whose listeners come and go, like an enemy's death). A copy made by a change
+    // during a raise keeps the room.
+    void Reserve(size_t handlers) { Writable().reserve(handlers); }
 
     void Raise(Args... args) {
         if (!list_) return;
@@ -98,7 +104,7 @@ private:
         Ref<Object> owner;
         bool bound = false;
     };
-    using List = std::vector<Handler>;
+    using List = std::vector<Handler, BlockPool::Allocator<Handler>>;
 
     template <auto Method, class C>
     static void MemberThunk(void* object, Args... args) {
@@ -107,8 +113,14 @@ private:
 
     // Copy-on-write: a list shared with a raise in progress is copied before it changes.
     List& Writable() {
-        if (!list_) list_ = std::make_shared<List>();
-        else if (list_.use_count() > 1) list_ = std::make_shared<List>(*list_);
+        if (!list_) {
+            list_ = std::allocate_shared<List>(BlockPool::Allocator<List>());
+        } else if (list_.use_count() > 1) {
+            auto copy = std::allocate_shared<List>(BlockPool::Allocator<List>());
+            copy->reserve(list_->capacity());
+            copy->assign(list_->begin(), list_->end());
+            list_ = std::move(copy);
+        }
         return *list_;
     }
     void Add(Handler h) {

@@ -69,7 +69,11 @@ void SuspendFor(RoutineState& state, WaitKind kind, float seconds) {
 
 RoutineScheduler::RoutineScheduler() = default;
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+    states_.clear();
+    BlockPool::ReleaseFree();  // the frames and states of this engine's routines
+}
 
 RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
     Routine::Handle root = routine.Release();

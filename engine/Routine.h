@@ -2,8 +2,11 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include "engine/BlockPool.h"
 
 namespace engine {
 
@@ -18,6 +21,10 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
+
+        // Frames live in the block pool, so starting a routine allocates nothing once it is warm.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Deallocate(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -68,8 +75,11 @@ struct RoutineHandle {
 
 enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, Until };
 
-// Per started routine, shared by its nested routines.
+// Per started routine, shared by its nested routines; pooled like the frames.
 struct RoutineState {
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* state, std::size_t size) noexcept { BlockPool::Deallocate(state, size); }
+
     uint64_t id = 0;
     Component* host = nullptr;
     Routine::Handle root;

@@ -13,6 +13,7 @@ class Component;
 class RoutineScheduler {
 public:
     RoutineScheduler();
+    // Stops every routine and returns the block pool's free blocks to the heap.
     ~RoutineScheduler();
 
     // Runs the routine up to its first wait; returns a handle that reads as not running once it ends.

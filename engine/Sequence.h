@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Tween.h"
 
 namespace engine {
@@ -46,7 +47,8 @@ private:
     void RewindEntries();
     void MovePlayhead(double to);
 
-    std::vector<Entry> entries_;  // sorted by start; equal starts keep the order they were added in
+    // Sorted by start; equal starts keep the order they were added in.
+    std::vector<Entry, BlockPool::Allocator<Entry>> entries_;
     double playhead_ = 0;
     double lastStart_ = 0;  // where Join places a tween
 };

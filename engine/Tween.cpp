@@ -215,7 +215,11 @@ template class TweenControls<SequenceHandle>;
 
 TweenService::TweenService() = default;
 
-TweenService::~TweenService() = default;
+TweenService::~TweenService() {
+    order_.clear();
+    slots_.clear();
+    BlockPool::ReleaseFree();
+}
 
 void TweenService::Step(double gameDelta, double realDelta) {
     const uint64_t frame = CurrentFrame();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/BlockPool.h"
 #include "engine/Easing.h"
 #include "engine/Object.h"
 
@@ -34,6 +36,15 @@ public:
     virtual ~Tweener();
     Tweener(const Tweener&) = delete;
     Tweener& operator=(const Tweener&) = delete;
+
+    // Tweens live in the block pool, so starting one allocates nothing once the pool is warm.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* tween, std::size_t size) noexcept { BlockPool::Deallocate(tween, size); }
+    // An over-aligned kind of tween comes from the heap instead.
+    static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* tween, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(tween, size, alignment);
+    }
 
     bool IsRunning() const { return state_ == State::Running; }
     bool IsNested() const { return parent_ != nullptr; }
@@ -159,7 +170,9 @@ class TweenHandle : public TweenControls<TweenHandle> {};
 // the leftover of the frame on (chain with a sequence for that).
 //
 // Steady-state stepping allocates nothing: tweens live in a slot table and their callbacks are
-// stored when they are created. Ended tweens are freed at the end of the step.
+// stored when they are created. Ended tweens are freed at the end of the step, back to the block
+// pool, from which the next tweens of their kind are made; the service returns the pool's free
+// blocks to the heap when it is destroyed with its engine.
 class TweenService {
 public:
     TweenService();

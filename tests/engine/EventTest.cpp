@@ -1,9 +1,10 @@
-// Event snapshot semantics, identity removal, owner pruning and handler exceptions.
+// Event snapshot semantics, identity removal, owner pruning, handler exceptions and list memory.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/backend/headless/Harness.h"
@@ -79,4 +80,41 @@ TEST(EventTest, DestroyedOwnersArePrunedAndExceptionsDoNotStopTheRaise) {
     EXPECT_EQ(after, 1);
     EXPECT_EQ(e.HandlerCount(), 2u);
     EXPECT_TRUE(h.HasLog(LogType::Exception, "boom"));
+}
+
+TEST(EventTest, ListenersComingAndGoingDuringRaisesTakeNoNewMemory) {
+    BlockPool::ReleaseFree();
+    const auto poolAllocations = [] { return BlockPool::GetStats().allocations; };
+    const uint64_t start = BlockPool::GetStats().heapAllocations;
+    Event<int> e;
+    e.Reserve(8);
+    int permanent = 0, once = 0, transient = 0;
+    for (int i = 0; i < 3; ++i) e.Subscribe([&](int) { ++permanent; });
+    Event<int>::Token onceToken = 0;
+    std::vector<Event<int>::Token> transients;
+    transients.reserve(5);
+    // A handler leaving during the raise (as the path manager does on a death) copies the list;
+    // the copy keeps the reserved room, so five more listeners fit without touching the pool.
+    const auto round = [&] {
+        onceToken = e.Subscribe([&](int) {
+            ++once;
+            e.Unsubscribe(onceToken);
+        });
+        e.Raise(1);
+        const uint64_t beforeJoining = poolAllocations();
+        for (int i = 0; i < 5; ++i) transients.push_back(e.Subscribe([&](int) { ++transient; }));
+        EXPECT_EQ(poolAllocations(), beforeJoining) << "the copy lost the reserved room";
+        e.Raise(2);
+        for (Event<int>::Token t : transients) e.Unsubscribe(t);
+        transients.clear();
+    };
+    round();
+    const uint64_t warm = BlockPool::GetStats().heapAllocations;
+    EXPECT_GT(warm, start);  // the lists do come from the pool
+    for (int i = 0; i < 30; ++i) round();
+    EXPECT_EQ(BlockPool::GetStats().heapAllocations, warm) << "copies during raises took new memory";
+    EXPECT_EQ(permanent, 3 * 2 * 31);
+    EXPECT_EQ(once, 31);
+    EXPECT_EQ(transient, 5 * 31);
+    EXPECT_EQ(e.HandlerCount(), 3u);
 }

@@ -23,6 +23,7 @@
 #include "content/ContentDatabase.h"
 #include "content/ContentSprites.h"
 #include "content/CurrencyCounter.h"
+#include "content/HudKit.h"
 #include "content/BattlePopups.h"
 #include "content/PlaceholderTurret.h"
 #include "content/SandboxLevelFlow.h"
@@ -274,40 +275,10 @@ void BuildManagers(engine::Scene& scene, const ContentDatabase& content, const S
 
 // ---- interface ----
 
-RectTransform& UiRect(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
-                      glm::vec2 size) {
-    RectTransform& rect = *engine::GetRectTransform(engine::CreateUiObject(name, parent));
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(anchor);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-RectTransform& StretchedRect(const std::string& name, Transform* parent) {
-    RectTransform& rect = *engine::GetRectTransform(engine::CreateUiObject(name, parent));
-    rect.Stretch();
-    return rect;
-}
-
-engine::Text& Label(RectTransform& rect, int fontSize, engine::TextAnchor alignment, const glm::vec4& color = WHITE) {
-    auto& text = rect.gameObject().AddComponent<engine::Text>();
-    text.SetFontSize(fontSize);
-    text.SetAlignment(alignment);
-    text.SetColor(color);
-    text.SetBold(true);
-    text.SetRaycastTarget(false);
-    return text;
-}
-
-engine::Image& Picture(RectTransform& rect, const std::string& sprite, const glm::vec4& color,
-                       bool takesTouches = false) {
-    auto& image = rect.gameObject().AddComponent<engine::Image>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    image.SetRaycastTarget(takesTouches);
-    return image;
-}
+using hud::Label;
+using hud::Picture;
+using hud::StretchedRect;
+using hud::UiRect;
 
 void BuildCurrencies(Transform& safeArea, const ContentDatabase& content) {
     RectTransform& row = *engine::GetRectTransform(engine::CreateUiObject("ResourceManager", &safeArea));

@@ -61,21 +61,15 @@ engine::Button* ButtonOf(const engine::Component* component) {
     return component ? component->gameObject().GetComponentInChildren<engine::Button>() : nullptr;
 }
 
-// Counts how long each popup has been open, so taps wait for its pop-in.
-struct ShownFor {
-    const void* popup = nullptr;
-    int frames = 0;
-    bool Settled(const void* shown) {
-        if (shown != popup) {
-            popup = shown;
-            frames = 0;
-        }
-        return ++frames > POPUP_SETTLE_FRAMES;
-    }
-};
-ShownFor shownFor;
-
 }  // namespace
+
+bool AutoplayBot::PopupWatch::Settled(const void* shown) {
+    if (shown != popup) {
+        popup = shown;
+        looks = 0;
+    }
+    return ++looks * THINK_INTERVAL > POPUP_SETTLE_FRAMES;
+}
 
 AutoplayBot::AutoplayBot(engine::Engine& engine, BotOptions options) : engine_(engine), options_(options) {}
 
@@ -134,7 +128,7 @@ void AutoplayBot::PlayMenu() {
         return;
     }
     if (ResumeGamePopup* resume = ResumeGamePopup::Instance(); resume && resume->isShown) {
-        if (!shownFor.Settled(resume)) return;
+        if (!shownFor_.Settled(resume)) return;
         TapButton(options_.resumeOffered ? resume->yesButton.Get() : resume->noButton.Get());
         waitFrames_ = 30;
         return;
@@ -144,7 +138,7 @@ void AutoplayBot::PlayMenu() {
     const int64_t energy = Balance(ResourceType::Energy);
     EnergyPopup* energyPopup = EnergyPopup::Instance();
     if (energyPopup && energyPopup->isShown) {
-        if (!shownFor.Settled(energyPopup)) return;
+        if (!shownFor_.Settled(energyPopup)) return;
         if (energy >= level->levelStartingCost) {
             // Enough now: close the popup with its close button.
             if (PopupHider* hider = energyPopup->gameObject().GetComponentInChildren<PopupHider>())
@@ -260,7 +254,7 @@ void AutoplayBot::PlayBattle() {
 
 bool AutoplayBot::HandleBattlePopups() {
     if (WinPopup* win = WinPopup::Instance(); win && win->isShown) {
-        if (!shownFor.Settled(win)) return true;
+        if (!shownFor_.Settled(win)) return true;
         engine::Button* doubling = win->doubleRewardButton.Get();
         if (options_.acceptDoubling && !doublingTried_ && doubling && doubling->IsInteractable()) {
             doublingTried_ = true;
@@ -273,13 +267,13 @@ bool AutoplayBot::HandleBattlePopups() {
         return true;
     }
     if (FailPopup* fail = FailPopup::Instance(); fail && fail->isShown) {
-        if (!shownFor.Settled(fail)) return true;
+        if (!shownFor_.Settled(fail)) return true;
         TapButton(fail->continueButton.Get());
         waitFrames_ = 30;
         return true;
     }
     if (RevivePopup* revive = RevivePopup::Instance(); revive && revive->isShown) {
-        if (!shownFor.Settled(revive)) return true;
+        if (!shownFor_.Settled(revive)) return true;
         engine::Button* gems = revive->gemReviveButton.Get();
         engine::Button* ad = revive->adReviveButton.Get();
         // An advertisement that keeps failing is given up after a few tries.
@@ -291,7 +285,7 @@ bool AutoplayBot::HandleBattlePopups() {
         return true;
     }
     if (GridCellUnlockPopup* unlock = GridCellUnlockPopup::Instance(); unlock && unlock->isShown) {
-        if (!shownFor.Settled(unlock)) return true;
+        if (!shownFor_.Settled(unlock)) return true;
         engine::Button* gems = unlock->gemButton.Get();
         if (gems && gems->IsInteractable()) TapButton(gems);
         else if (PopupHider* hider = unlock->gameObject().GetComponentInChildren<PopupHider>()) TapButton(ButtonOf(hider));

@@ -76,8 +76,16 @@ private:
     void FinishLevel(const char* result);
     void ReportLevel();
 
+    // How long the popup the bot looks at has been open, so taps wait for its pop-in.
+    struct PopupWatch {
+        const void* popup = nullptr;
+        int looks = 0;
+        bool Settled(const void* shown);
+    };
+
     engine::Engine& engine_;
     BotOptions options_;
+    PopupWatch shownFor_;
     FingerScript fingers_;
     bool finished_ = false;
     int waitFrames_ = 0;

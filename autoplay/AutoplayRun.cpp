@@ -37,6 +37,7 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
         const Clock::time_point frameStart = Clock::now();
         engine.Step(options.frameSeconds);
         bot.AfterFrame(Since(frameStart));
+        if (options.afterFrame) options.afterFrame();
         if (!sawMenu && engine.activeScene().buildIndex() == MENU_SCENE) {
             sawMenu = true;
             result.report.coldStartSeconds = Since(start);

@@ -23,6 +23,8 @@ struct RunOptions {
     double maxSecondsPerLevel = 20 * 60;
     // Receives one summary line per finished level.
     std::function<void(const std::string&)> print;
+    // Called after every frame: where a test watches the game or changes a service under it.
+    std::function<void()> afterFrame;
 };
 
 struct RunResult {

@@ -93,7 +93,7 @@ ResourceController* BuildTopBar(Transform& safeArea, const ContentDatabase& cont
         energyTimer = &ui::MakeRect(counter.transform(), "PassiveTimer", {0.5f, 0.0f}, {260.0f, 50.0f},
                                     {0.0f, -34.0f})
                            .gameObject();
-        ui::MakeImage(*&energyTimer->transform(), "TimerBack", glm::vec2(0.5f), {200.0f, 46.0f},
+        ui::MakeImage(energyTimer->transform(), "TimerBack", glm::vec2(0.5f), {200.0f, 46.0f},
                       glm::vec4(0.0f, 0.0f, 0.0f, 0.5f), "rounded");
         ui::MakeLabel(energyTimer->transform(), "TimerText", "", 34, glm::vec2(0.5f), {200.0f, 46.0f});
     }

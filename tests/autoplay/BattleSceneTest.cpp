@@ -13,8 +13,6 @@
 #include "heroes/GridCellLock.h"
 #include "heroes/GridCellUnlockPopup.h"
 #include "heroes/GridController.h"
-#include "progression/ResourceController.h"
-#include "progression/ResourceManager.h"
 #include "tests/autoplay/GameFixture.h"
 
 using namespace game;
@@ -48,7 +46,7 @@ TEST_F(GameFixture, ALockedCellOpensForGemsThroughItsPadlock) {
 
     EXPECT_FALSE(locked->isLocked);
     EXPECT_FALSE(popup->isShown);
-    EXPECT_EQ(ResourceManager::Instance()->GetResource(ResourceType::Gem)->GetResource(), 50 - cost);
+    EXPECT_EQ(GameInstance::Balance(ResourceType::Gem), 50 - cost);
     GridController::Data record;
     ASSERT_TRUE(ResumeDataManager::TryLoad(GridController::SAVE_NAME, record));
     EXPECT_EQ(record.unlockedCellPoses.size(), 1u);

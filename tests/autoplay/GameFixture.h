@@ -2,7 +2,9 @@
 // scenes on a harness engine, and the autoplay bot to play it.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/backend/headless/Harness.h"
+#include "progression/ResourceController.h"
+#include "progression/ResourceManager.h"
 #include "progression/ResourceType.h"
 #include "tests/common/ScopedDataDirectory.h"
 #include "tests/common/TestContent.h"
@@ -33,14 +37,23 @@ struct GameInstance {
 
     // The stored balance the game starts with (before the first launch).
     static void SetBalance(game::ResourceType type, int amount) {
-        engine::Preferences::SetInt("n_" + game::ResourceTypeName(type) + "_count", amount);
+        engine::Preferences::SetInt(game::ResourceController::SaveNameFor(type), amount);
+    }
+    // The balance the scene's counter shows; -1 in a scene without one.
+    static int Balance(game::ResourceType type) {
+        game::ResourceManager* resources = game::ResourceManager::Instance();
+        game::ResourceController* controller = resources ? resources->GetResource(type) : nullptr;
+        return controller ? controller->GetResource() : -1;
     }
 
-    game::autoplay::RunResult Play(game::autoplay::BotOptions bot, uint64_t seed = 1) {
+    // `afterFrame` runs after every frame of the run.
+    game::autoplay::RunResult Play(game::autoplay::BotOptions bot, uint64_t seed = 1,
+                                   std::function<void()> afterFrame = {}) {
         engine::Random::Seed(seed);
         game::autoplay::RunOptions options;
         options.bot = bot;
         options.seed = seed;
+        options.afterFrame = std::move(afterFrame);
         return game::autoplay::RunHeadless(h.engine(), options);
     }
 

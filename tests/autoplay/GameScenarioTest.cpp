@@ -12,8 +12,6 @@
 #include "progression/ResourceController.h"
 #include "progression/ResourceManager.h"
 #include "monetization/TestMediationAdProvider.h"
-#include "autoplay/AutoplayBot.h"
-#include "content/BootstrapScene.h"
 #include "tests/autoplay/GameFixture.h"
 
 using namespace game;
@@ -22,10 +20,16 @@ using gk::test::GameInstance;
 
 namespace {
 
-int Balance(ResourceType type) {
-    ResourceManager* resources = ResourceManager::Instance();
-    ResourceController* controller = resources ? resources->GetResource(type) : nullptr;
-    return controller ? controller->GetResource() : -1;
+int Balance(ResourceType type) { return GameInstance::Balance(type); }
+
+// The gems a reward list pays.
+int GemsIn(const std::vector<Item>& rewards) {
+    int gems = 0;
+    for (const Item& item : rewards)
+        if (auto* resource = dynamic_cast<const ResourceItemSO*>(item.itemSO);
+            resource && resource->resourceType == ResourceType::Gem)
+            gems += item.amount;
+    return gems;
 }
 
 int StoredLevel() {
@@ -68,11 +72,7 @@ TEST_F(GameFixture, LaunchPlaysTheFirstLevelAndTheMenuOffersTheNext) {
     // Back in the menu: the rewards are kept, the next level is offered, nothing to resume.
     ASSERT_EQ(game.h.engine().activeScene().buildIndex(), MENU_SCENE);
     game.h.Step(2);
-    int rewardGems = 0;
-    for (const Item& item : db.levels()[0].successRewards)
-        if (auto* resource = dynamic_cast<const ResourceItemSO*>(item.itemSO);
-            resource && resource->resourceType == ResourceType::Gem)
-            rewardGems += item.amount;
+    const int rewardGems = GemsIn(db.levels()[0].successRewards);
     EXPECT_EQ(Balance(ResourceType::Gem), gemsBefore + rewardGems);
     EXPECT_EQ(StoredLevel(), 1);
     LevelDisplayer* caption = game.h.engine().FindObjectOfType<LevelDisplayer>();
@@ -108,11 +108,7 @@ TEST_F(GameFixture, AFallenCastleIsRevivedForGemsOrAnAdvertisementOrLost) {
         {"declined", 100, false, false, 100},
     };
     const int lastLevel = static_cast<int>(db.levels().size()) - 1;
-    int failGems = 0;
-    for (const Item& item : db.levels()[static_cast<size_t>(lastLevel)].failRewards)
-        if (auto* resource = dynamic_cast<const ResourceItemSO*>(item.itemSO);
-            resource && resource->resourceType == ResourceType::Gem)
-            failGems += item.amount;
+    const int failGems = GemsIn(db.levels()[static_cast<size_t>(lastLevel)].failRewards);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         GameInstance game(db);
@@ -174,28 +170,23 @@ TEST_F(GameFixture, WithNoAdvertisementToShowThePlayerCanStillEndTheLevel) {
     StartOnLevel(static_cast<int>(db.levels().size()) - 1);
     autoplay::BotOptions options = Loser();
     options.preferAdRevive = true;
-    autoplay::AutoplayBot bot(game.h.engine(), options);
-    game.h.engine().LoadSceneNow(BOOTSTRAP_SCENE);
     bool noFill = false;
-    for (int frame = 0; frame < 60 * 60 * 20 && !bot.finished(); ++frame) {
+    const autoplay::RunResult run = game.Play(options, 1, [&] {
         // The test mediation has nothing to show from the start on.
-        if (!noFill)
-            if (auto* provider = game.h.engine().FindObjectOfType<TestMediationAdProvider>()) {
-                platform::TestAdSettings settings = provider->service().settings();
-                settings.mode = platform::TestAdMode::NoFill;
-                provider->service().SetSettings(settings);
-                noFill = true;
-            }
-        bot.BeforeFrame();
-        game.h.Step(1);
-        bot.AfterFrame(0.0);
-    }
+        if (noFill) return;
+        if (auto* provider = game.h.engine().FindObjectOfType<TestMediationAdProvider>()) {
+            platform::TestAdSettings settings = provider->service().settings();
+            settings.mode = platform::TestAdMode::NoFill;
+            provider->service().SetSettings(settings);
+            noFill = true;
+        }
+    });
     ASSERT_TRUE(noFill);
-    ASSERT_TRUE(bot.finished());
-    ASSERT_EQ(bot.levels().size(), 1u);
+    ASSERT_TRUE(run.completed) << run.error;
+    ASSERT_EQ(run.report.levels.size(), 1u);
     // The revive could not be watched (the toast said so); declining led to the fail popup.
-    EXPECT_EQ(bot.levels()[0].result, "lost");
-    EXPECT_FALSE(bot.levels()[0].revived);
+    EXPECT_EQ(run.report.levels[0].result, "lost");
+    EXPECT_FALSE(run.report.levels[0].revived);
     EXPECT_TRUE(game.h.HasLog("Error displaying ad") || game.h.HasLog("AdsIntegration | Ad result handled: Rewarded, Fail"));
     EXPECT_EQ(game.h.engine().activeScene().buildIndex(), MENU_SCENE);
 }

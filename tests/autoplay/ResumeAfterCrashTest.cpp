@@ -12,7 +12,7 @@
 #include <chrono>
 #include <thread>
 
-#include "autoplay/AutoplayBot.h"
+#include "autoplay/AutoplayRun.h"
 #include "battle/PlayerCastle.h"
 #include "battle/ResumeDataManager.h"
 #include "battle/ResumeGamePopup.h"
@@ -36,8 +36,7 @@
 #include "heroes/GridController.h"
 #include "heroes/HeroMergeController.h"
 #include "heroes/SummonHeroButton.h"
-#include "progression/ResourceController.h"
-#include "progression/ResourceManager.h"
+#include "tests/autoplay/GameFixture.h"
 #include "tests/common/TempDirectory.h"
 
 using namespace game;
@@ -63,14 +62,10 @@ void UseDataDirectory(const std::string& path) {
     if (!content.Load().ok) _exit(2);
     engine::Harness h;
     RegisterGameScenes(h.engine(), content);
-    autoplay::AutoplayBot bot(h.engine(), {});
-    h.engine().LoadSceneNow(BOOTSTRAP_SCENE);
     int waveFrames = 0;
     bool told = false;
-    for (int frame = 0; frame < 60 * 60 * 30; ++frame) {
-        bot.BeforeFrame();
-        h.Step(1);
-        bot.AfterFrame(0.0);
+    autoplay::RunOptions options;
+    options.afterFrame = [&] {
         WaveManager* waves = WaveManager::Instance();
         const bool midWave = waves && waves->IsWaveActive() && waves->GetCurrentWaveIndex() >= 1;
         waveFrames = midWave ? waveFrames + 1 : 0;
@@ -81,7 +76,8 @@ void UseDataDirectory(const std::string& path) {
         }
         // Slowed down once the parent knows, so the kill lands while the wave still runs.
         if (told) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    };
+    (void)autoplay::RunHeadless(h.engine(), options);
     _exit(4);  // the parent never killed it
 }
 
@@ -145,10 +141,7 @@ void Tap(engine::Harness& h, engine::Button* button) {
     engine::TouchScript(h).Tap(engine::GetRectTransform(button->gameObject())->ScreenRect().center());
 }
 
-int Balance(ResourceType type) {
-    ResourceController* controller = ResourceManager::Instance() ? ResourceManager::Instance()->GetResource(type) : nullptr;
-    return controller ? controller->GetResource() : -1;
-}
+int Balance(ResourceType type) { return gk::test::GameInstance::Balance(type); }
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 #include "battle/StartWaveButton.h"
 #include "battle/WaveManager.h"
 #include "battle/WinPopup.h"
-#include "content/BootstrapScene.h"
+#include "content/scenes/BootstrapScene.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"

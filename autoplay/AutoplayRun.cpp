@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "content/BootstrapScene.h"
+#include "content/scenes/BootstrapScene.h"
 #include "engine/Engine.h"
 
 namespace game::autoplay {

@@ -9,9 +9,9 @@
 
 #include "autoplay/AutoplayRun.h"
 #include "bench/common/BenchDataDirectory.h"
-#include "content/BootstrapScene.h"
-#include "content/ContentDatabase.h"
-#include "content/GameScenes.h"
+#include "content/scenes/BootstrapScene.h"
+#include "content/database/ContentDatabase.h"
+#include "content/scenes/GameScenes.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

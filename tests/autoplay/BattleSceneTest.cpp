@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/ResumeDataManager.h"
-#include "content/GameScenes.h"
+#include "content/scenes/GameScenes.h"
 #include "engine/backend/headless/TouchScript.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"

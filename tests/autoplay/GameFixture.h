@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "autoplay/AutoplayRun.h"
-#include "content/ContentDatabase.h"
-#include "content/GameScenes.h"
+#include "content/database/ContentDatabase.h"
+#include "content/scenes/GameScenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"

@@ -4,7 +4,7 @@
 
 #include "battle/LevelStatusManager.h"
 #include "battle/ResumeDataManager.h"
-#include "content/BootstrapScene.h"
+#include "content/scenes/BootstrapScene.h"
 #include "engine/Clock.h"
 #include "engine/ui/Text.h"
 #include "foundation/SaveUtility.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "content/ContentDatabase.h"
+#include "content/database/ContentDatabase.h"
 #include "engine/backend/headless/Harness.h"
 
 namespace gk::test {

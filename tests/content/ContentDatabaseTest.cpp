@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "content/ContentDatabase.h"
+#include "content/database/ContentDatabase.h"
 #include "progression/HeroCardItemSO.h"
 #include "progression/RandomHeroCardItemSO.h"
 #include "engine/Json.h"

@@ -1,7 +1,7 @@
 // Content files: every fault is reported with file and field, and loading goes on.
 #include <gtest/gtest.h>
 
-#include "content/ContentReader.h"
+#include "content/database/ContentReader.h"
 
 using namespace game;
 

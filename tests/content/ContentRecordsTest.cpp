@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "content/ContentDatabase.h"
-#include "content/GameScenes.h"
+#include "content/database/ContentDatabase.h"
+#include "content/scenes/GameScenes.h"
 #include "engine/Engine.h"
 
 using namespace game;

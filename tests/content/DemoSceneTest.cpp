@@ -1,7 +1,7 @@
 // The demo scene's scripted tour runs headless: popup, toast, then a reload behind the loading screen.
 #include <gtest/gtest.h>
 
-#include "content/DemoScene.h"
+#include "content/demo/DemoScene.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "engine/backend/headless/Harness.h"

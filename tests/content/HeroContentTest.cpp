@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "content/ContentDatabase.h"
+#include "content/database/ContentDatabase.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"

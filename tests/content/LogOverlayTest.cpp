@@ -1,7 +1,7 @@
 // The development log overlay as the game builds it: lines arrive as rows, filters hide them.
 #include <gtest/gtest.h>
 
-#include "content/LogOverlay.h"
+#include "content/kit/LogOverlay.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/backend/headless/Harness.h"

@@ -1,5 +1,5 @@
 // Content sprites.
-#include "content/ContentSprites.h"
+#include "content/kit/ContentSprites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include <glm/gtc/type_precision.hpp>
 
-#include "content/HeroSymbols.h"
+#include "content/kit/HeroSymbols.h"
 #include "engine/render/Texture.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 // The demo scene: models on a board, a popup, a toast and the loading screen.
-#include "content/DemoScene.h"
+#include "content/demo/DemoScene.h"
 
-#include "content/InterfaceKit.h"
-#include "content/SceneKit.h"
+#include "content/kit/InterfaceKit.h"
+#include "content/kit/SceneKit.h"
 #include "engine/Time.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/UiInputDispatcher.h"

@@ -1,5 +1,5 @@
 // The bootstrap scene.
-#include "content/BootstrapScene.h"
+#include "content/scenes/BootstrapScene.h"
 
 #include "engine/GameObject.h"
 #include "foundation/SceneLoader.h"

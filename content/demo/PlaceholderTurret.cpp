@@ -1,5 +1,5 @@
 // Placeholder damage source.
-#include "content/PlaceholderTurret.h"
+#include "content/demo/PlaceholderTurret.h"
 
 #include "battle/DamageCounterManager.h"
 #include "battle/EnemyPathManager.h"

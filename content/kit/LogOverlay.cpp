@@ -1,7 +1,7 @@
 // Log overlay content: layout of the list, its rows, the filter toggles and the detail view.
-#include "content/LogOverlay.h"
+#include "content/kit/LogOverlay.h"
 
-#include "content/InterfaceKit.h"
+#include "content/kit/InterfaceKit.h"
 #include "engine/Application.h"
 #include "engine/Template.h"
 #include "engine/ui/Canvas.h"

@@ -1,5 +1,5 @@
 // Damage number template.
-#include "content/DamageTextTemplate.h"
+#include "content/kit/DamageTextTemplate.h"
 
 #include "battle/DamageTextPoolable.h"
 #include "engine/GameObject.h"

@@ -1,5 +1,5 @@
 // The scripted spine: entry scene → battle scene with level managers, a pool and resume files.
-#include "content/SpineDemo.h"
+#include "content/demo/SpineDemo.h"
 
 #include <cstdio>
 

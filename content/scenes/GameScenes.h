@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "content/BattleSandbox.h"
-#include "content/BootstrapScene.h"
+#include "content/demo/BattleSandbox.h"
+#include "content/scenes/BootstrapScene.h"
 
 namespace engine {
 class Engine;

@@ -1,10 +1,10 @@
 // Currency counters.
-#include "content/CurrencyCounter.h"
+#include "content/kit/CurrencyCounter.h"
 
 #include <string>
 
-#include "content/ContentDatabase.h"
-#include "content/HudKit.h"
+#include "content/database/ContentDatabase.h"
+#include "content/kit/HudKit.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

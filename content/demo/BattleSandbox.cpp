@@ -1,5 +1,5 @@
 // The battle sandbox scene, built from the content database.
-#include "content/BattleSandbox.h"
+#include "content/demo/BattleSandbox.h"
 
 #include <algorithm>
 #include <memory>
@@ -20,13 +20,13 @@
 #include "battle/WaveDependantObject.h"
 #include "battle/WaveDisplayer.h"
 #include "battle/WaveManager.h"
-#include "content/ContentDatabase.h"
-#include "content/ContentSprites.h"
-#include "content/CurrencyCounter.h"
-#include "content/HudKit.h"
-#include "content/BattlePopups.h"
-#include "content/PlaceholderTurret.h"
-#include "content/SandboxLevelFlow.h"
+#include "content/database/ContentDatabase.h"
+#include "content/kit/ContentSprites.h"
+#include "content/kit/CurrencyCounter.h"
+#include "content/kit/HudKit.h"
+#include "content/kit/BattlePopups.h"
+#include "content/demo/PlaceholderTurret.h"
+#include "content/demo/SandboxLevelFlow.h"
 #include "engine/BoxCollider.h"
 #include "engine/LayerMask.h"
 #include "heroes/BackpackManager.h"

@@ -1,5 +1,5 @@
 // Templates of the hero types.
-#include "content/HeroTemplates.h"
+#include "content/kit/HeroTemplates.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,5 +1,5 @@
 // Interface building blocks for scene builders.
-#include "content/InterfaceKit.h"
+#include "content/kit/InterfaceKit.h"
 
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"

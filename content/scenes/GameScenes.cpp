@@ -1,8 +1,8 @@
 // The build list.
-#include "content/GameScenes.h"
+#include "content/scenes/GameScenes.h"
 
-#include "content/EntryScene.h"
-#include "content/MenuScene.h"
+#include "content/scenes/EntryScene.h"
+#include "content/scenes/MenuScene.h"
 #include "engine/Engine.h"
 
 namespace game {

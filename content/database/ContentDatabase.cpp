@@ -1,5 +1,5 @@
 // Loading and checking the content data files.
-#include "content/ContentDatabase.h"
+#include "content/database/ContentDatabase.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "battle/EnemyPathManager.h"
-#include "content/ContentReader.h"
-#include "content/HeroSymbols.h"
-#include "content/DamageTextTemplate.h"
+#include "content/database/ContentReader.h"
+#include "content/kit/HeroSymbols.h"
+#include "content/kit/DamageTextTemplate.h"
 #include "engine/Files.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 // Sandbox level flow.
-#include "content/SandboxLevelFlow.h"
+#include "content/demo/SandboxLevelFlow.h"
 
 #include "battle/PlayerCastle.h"
 #include "battle/StartWaveButton.h"

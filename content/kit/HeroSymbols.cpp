@@ -1,5 +1,5 @@
 // Hero symbols, painted from simple shapes on a square of side 2 centred on the origin (y up).
-#include "content/HeroSymbols.h"
+#include "content/kit/HeroSymbols.h"
 
 #include <array>
 #include <cmath>

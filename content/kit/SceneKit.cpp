@@ -1,5 +1,5 @@
 // Camera, ambiance and model builders.
-#include "content/SceneKit.h"
+#include "content/kit/SceneKit.h"
 
 #include "engine/Scene.h"
 #include "engine/Transform.h"

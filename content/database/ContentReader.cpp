@@ -1,5 +1,5 @@
 // Checked reading of content data files.
-#include "content/ContentReader.h"
+#include "content/database/ContentReader.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // centred bold label, sized from the battle's feedback settings.
 #pragma once
 
-#include "content/BattleSettings.h"
+#include "content/database/BattleSettings.h"
 #include "engine/Template.h"
 
 namespace game {

@@ -1,16 +1,16 @@
 // The menu scene: top bar of currencies, the strip of store, fight and hero screens, the tab bar,
 // and the popups (energy, resume, toast).
-#include "content/MenuScene.h"
+#include "content/scenes/MenuScene.h"
 
 #include <string>
 
 #include "battle/LevelStatusManager.h"
 #include "battle/ResumeGamePopup.h"
-#include "content/ContentDatabase.h"
-#include "content/ContentSprites.h"
-#include "content/CurrencyCounter.h"
-#include "content/InterfaceKit.h"
-#include "content/SceneKit.h"
+#include "content/database/ContentDatabase.h"
+#include "content/kit/ContentSprites.h"
+#include "content/kit/CurrencyCounter.h"
+#include "content/kit/InterfaceKit.h"
+#include "content/kit/SceneKit.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"

@@ -1,9 +1,9 @@
 // The entry scene.
-#include "content/EntryScene.h"
+#include "content/scenes/EntryScene.h"
 
-#include "content/ContentDatabase.h"
-#include "content/InterfaceKit.h"
-#include "content/LogOverlay.h"
+#include "content/database/ContentDatabase.h"
+#include "content/kit/InterfaceKit.h"
+#include "content/kit/LogOverlay.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "foundation/EntrySceneHandler.h"

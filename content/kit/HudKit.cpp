@@ -1,5 +1,5 @@
 // Heads-up display builders.
-#include "content/HudKit.h"
+#include "content/kit/HudKit.h"
 
 #include "engine/GameObject.h"
 

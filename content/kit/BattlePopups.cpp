@@ -1,13 +1,13 @@
 // The battle's popups.
-#include "content/BattlePopups.h"
+#include "content/kit/BattlePopups.h"
 
 #include <string>
 
 #include "battle/FailPopup.h"
 #include "battle/RevivePopup.h"
 #include "battle/WinPopup.h"
-#include "content/ContentDatabase.h"
-#include "content/InterfaceKit.h"
+#include "content/database/ContentDatabase.h"
+#include "content/kit/InterfaceKit.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/render/ParticleEffect.h"

@@ -48,20 +48,32 @@ void Pool::Enqueue(StandardPoolable& p) {
     ++count_;
 }
 
-StandardPoolable* Pool::DequeueLiving() {
-    while (count_ > 0) {
-        StandardPoolable* p = ring_[head_].Get();
+bool Pool::IsLiving(const engine::Ref<StandardPoolable>& entry) {
+    const StandardPoolable* p = entry.Get();
+    return p && !p->IsDestroyPending();
+}
+
+StandardPoolable* Pool::TakeOldestSparingOne() {
+    // Copies destroyed while idle (with their parent, say) are dropped first, so that they are not
+    // counted as the copy that stays.
+    while (count_ > 0 && !IsLiving(ring_[head_])) {
         ring_[head_].Reset();
         head_ = (head_ + 1) % ring_.size();
         --count_;
-        if (p && !p->IsDestroyPending()) return p;
+    }
+    for (size_t i = 1; i < count_; ++i) {
+        if (!IsLiving(ring_[(head_ + i) % ring_.size()])) continue;
+        StandardPoolable* oldest = ring_[head_].Get();
+        ring_[head_].Reset();
+        head_ = (head_ + 1) % ring_.size();
+        --count_;
+        return oldest;
     }
     return nullptr;
 }
 
 StandardPoolable* Pool::Request(const std::function<void(StandardPoolable&)>& beforeActivating) {
-    StandardPoolable* copy = nullptr;
-    if (count_ >= 2) copy = DequeueLiving();
+    StandardPoolable* copy = TakeOldestSparingOne();
     if (!copy) {
         if (engine::Application::isDevelopmentBuild()) logger.Log("No more inactive objects inside pool.");
         copy = CreatePoolable();

@@ -20,13 +20,15 @@ public:
     static std::shared_ptr<Pool> Make(const PoolRecipe& recipe, engine::Transform* parent);
 
     // Returns an active copy; the callback sees it still inactive. One idle copy always stays in
-    // the queue: a copy is reused only when at least two are idle, otherwise a new one is made.
+    // the queue: a copy is reused only when at least two living ones are idle, otherwise a new one
+    // is made.
     StandardPoolable* Request(const std::function<void(StandardPoolable&)>& beforeActivating);
     // A second return of the same use is ignored.
     void Reclaim(StandardPoolable& poolable);
     // A new inactive copy under the pool's parent, not enqueued; empty if the template is wrong.
     StandardPoolable* CreatePoolable();
 
+    // Idle entries, including copies destroyed since they were returned and not yet dropped.
     size_t idleCount() const { return count_; }
     const engine::Template* poolableTemplate() const { return template_; }
     engine::Transform* poolableParent() const { return parent_.Get(); }
@@ -34,7 +36,9 @@ public:
 private:
     Pool(const PoolRecipe& recipe, engine::Transform* parent);
     void Enqueue(StandardPoolable& p);
-    StandardPoolable* DequeueLiving();
+    // The oldest idle copy when another living one stays behind; null otherwise.
+    StandardPoolable* TakeOldestSparingOne();
+    static bool IsLiving(const engine::Ref<StandardPoolable>& entry);
 
     const engine::Template* template_;
     engine::Ref<engine::Transform> parent_;

@@ -62,6 +62,16 @@ struct DeathEffectSettings {
     int poolSize = 8;
 };
 
+// Which data files could be read at all: a reference into a file that could not be read is not
+// reported again (the file's own error says it all).
+struct ContentFilesRead {
+    bool currencies = false;
+    bool enemies = false;
+    bool battle = false;
+    bool heroes = false;
+};
+
+// Keeps the records and has one reader per data file fill them (content/database/…Reader).
 class ContentDatabase {
 public:
     // The data files, relative to the content directory.
@@ -112,7 +122,15 @@ public:
     const PoolRecipe& damageTextRecipe() const { return damageTextRecipe_; }
 
 private:
-    class Loader;
+    friend class BattleReader;
+    friend class CurrenciesReader;
+    friend class EconomyReader;
+    friend class EnemiesReader;
+    friend class HeroesReader;
+    friend class LevelsReader;
+
+    // Made whatever the files said, so that a scene can still be built from defaults.
+    void MakeSharedPools();
 
     bool loaded_ = false;
     std::vector<std::unique_ptr<EnemyKind>> enemies_;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "engine/Files.h"
 
@@ -16,8 +17,9 @@ std::string Number(double d) {
     return std::string(buf, res.ptr);
 }
 
-// "must be at least 1", "must be at most 3" or "must be in [1, 3]".
+// "must be 3", "must be at least 1", "must be at most 3" or "must be in [1, 3]".
 std::string RangeText(const std::string& min, const std::string& max, bool unboundedBelow, bool unboundedAbove) {
+    if (min == max) return "must be " + min;
     if (unboundedAbove) return "must be at least " + min;
     if (unboundedBelow) return "must be at most " + max;
     return "must be in [" + min + ", " + max + "]";
@@ -27,6 +29,61 @@ const engine::JsonValue& EmptyArray() {
     static const engine::JsonValue empty = engine::JsonValue::array();
     return empty;
 }
+
+// Collects the text of every non-integer number of a JSON text by its path ("levels[2].reward").
+class NumberTexts : public nlohmann::json_sax<engine::JsonValue> {
+public:
+    explicit NumberTexts(std::map<std::string, std::string, std::less<>>& out) : out_(out) {}
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t& text) override {
+        out_[NextPath()] = text;
+        return true;
+    }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool key(string_t& name) override {
+        frames_.back().key = name;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    struct Frame {
+        std::string path;
+        bool array = false;
+        size_t next = 0;
+        std::string key;
+    };
+
+    std::string NextPath() {
+        if (frames_.empty()) return {};
+        Frame& f = frames_.back();
+        return f.array ? ContentReader::Index(f.path, f.next++) : ContentReader::Join(f.path, f.key.c_str());
+    }
+    bool Value() {
+        NextPath();
+        return true;
+    }
+    bool Open(bool array) {
+        frames_.push_back(Frame{NextPath(), array, 0, {}});
+        return true;
+    }
+    bool Close() {
+        frames_.pop_back();
+        return true;
+    }
+
+    std::map<std::string, std::string, std::less<>>& out_;
+    std::vector<Frame> frames_;
+};
 }  // namespace
 
 bool ContentReader::Load(const std::string& path) {
@@ -45,7 +102,66 @@ bool ContentReader::LoadText(std::string_view text) {
         root_ = engine::JsonValue::object();
         return false;
     }
+    text_ = text;
     return true;
+}
+
+std::string ContentReader::Written(const engine::JsonValue& number, const std::string& at) {
+    if (number.is_number_unsigned()) return std::to_string(number.get<unsigned long long>());
+    if (number.is_number_integer()) return std::to_string(number.get<long long>());
+    if (!numberTexts_) {
+        numberTexts_.emplace();
+        NumberTexts texts(*numberTexts_);
+        engine::JsonValue::sax_parse(text_, &texts);
+    }
+    auto it = numberTexts_->find(at);
+    return it != numberTexts_->end() ? it->second : Number(number.get<double>());
+}
+
+std::string ContentReader::Choices(const char* const* names, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) out += i + 1 == count ? " or " : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
+void ContentReader::MarkRead(const engine::JsonValue& object, const char* name) {
+    std::set<std::string, std::less<>>& names = read_[&object];
+    if (!names.contains(std::string_view(name))) names.emplace(name);
+}
+
+bool ContentReader::Has(const engine::JsonValue& object, const char* name) {
+    if (!object.is_object()) return false;
+    MarkRead(object, name);
+    auto it = object.find(name);
+    return it != object.end() && !it->is_null();
+}
+
+const engine::JsonValue* ContentReader::Object(const engine::JsonValue& object, const std::string& path,
+                                               const char* name) {
+    const engine::JsonValue* v = Member(object, path, name, true);
+    return v && ExpectObject(*v, Join(path, name)) ? v : nullptr;
+}
+
+void ContentReader::ReportUnread() { ReportUnread(root_, ""); }
+
+// Objects nobody read from are not descended into: their parent's member is reported instead.
+void ContentReader::ReportUnread(const engine::JsonValue& value, const std::string& path) {
+    if (value.is_array()) {
+        for (size_t i = 0; i < value.size(); ++i) ReportUnread(value[i], Index(path, i));
+        return;
+    }
+    if (!value.is_object()) return;
+    auto read = read_.find(&value);
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const std::string at = Join(path, it.key().c_str());
+        if (read != read_.end() && read->second.contains(std::string_view(it.key())))
+            ReportUnread(*it, at);
+        else
+            Error(at, "unknown field");
+    }
 }
 
 std::string ContentReader::Join(const std::string& path, const char* name) {
@@ -65,6 +181,7 @@ bool ContentReader::ExpectObject(const engine::JsonValue& object, const std::str
 const engine::JsonValue* ContentReader::Member(const engine::JsonValue& object, const std::string& path,
                                                const char* name, bool required) {
     if (!object.is_object()) return nullptr;
+    MarkRead(object, name);
     auto it = object.find(name);
     if (it == object.end() || it->is_null()) {
         if (required) Error(Join(path, name), "missing required field");
@@ -78,16 +195,24 @@ int ContentReader::Int(const engine::JsonValue& object, const std::string& path,
     const int def = fallback.value_or(min > 0 ? min : (max < 0 ? max : 0));
     const engine::JsonValue* v = Member(object, path, name, !fallback.has_value());
     if (!v) return def;
-    if (!v->is_number_integer() && !v->is_number_unsigned()) {
-        Error(Join(path, name), "expected an integer");
+    const std::string at = Join(path, name);
+    const std::string range = RangeText(std::to_string(min), std::to_string(max), min == INT_MIN, max == INT_MAX);
+    if (!v->is_number_integer()) {
+        // A whole number too long for 64 bits is parsed as a float; it is out of range, not a fraction.
+        const std::string text = v->is_number_float() ? Written(*v, at) : std::string();
+        if (!text.empty() && text.find_first_of(".eE") == std::string::npos) {
+            Error(at, range + " (got " + text + ")");
+            return text[0] == '-' ? min : max;
+        }
+        Error(at, "expected an integer");
         return def;
     }
-    const long long n = v->is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
-                                                      v->get<unsigned long long>(), LLONG_MAX))
-                                                : v->get<long long>();
+    // Unsigned values above the signed range are above any int range too.
+    const bool above = v->is_number_unsigned() && v->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX);
+    const long long n = above ? LLONG_MAX : v->get<long long>();
     if (n < min || n > max) {
-        Error(Join(path, name), RangeText(std::to_string(min), std::to_string(max), min == INT_MIN, max == INT_MAX) + " (got " + std::to_string(n) + ")");
-        return static_cast<int>(n < min ? min : max);
+        Error(at, range + " (got " + Written(*v, at) + ")");
+        return n < min ? min : max;
     }
     return static_cast<int>(n);
 }
@@ -103,7 +228,8 @@ float ContentReader::Float(const engine::JsonValue& object, const std::string& p
     }
     const double d = v->get<double>();
     if (!std::isfinite(d) || d < min || d > max) {
-        Error(Join(path, name), RangeText(Number(min), Number(max), min == -FLT_MAX, max == FLT_MAX) + " (got " + Number(d) + ")");
+        const std::string at = Join(path, name);
+        Error(at, RangeText(Number(min), Number(max), min == -FLT_MAX, max == FLT_MAX) + " (got " + Written(*v, at) + ")");
         return std::isfinite(d) ? (d < min ? min : max) : def;
     }
     return static_cast<float>(d);

@@ -89,6 +89,36 @@ TEST_F(PoolFixture, SmallPoolsCreateUntilTwoAreIdle) {
     }
 }
 
+TEST_F(PoolFixture, KeepsTheLastLivingIdleCopyWhenOthersWereDestroyed) {
+    // Three idle copies, two of them destroyed while idle (oldest first, or newest first): the one
+    // left is the copy that stays, so the request must make a new copy.
+    for (bool oldestDestroyed : {true, false}) {
+        SCOPED_TRACE(oldestDestroyed);
+        Harness local;
+        Template t = MakeBulletTemplate();
+        PoolRecipe r{"r", 3, &t};
+        PoolingManager* m = nullptr;
+        local.BuildScene([&](Scene& s) {
+            m = &s.CreateObject("Pools").AddComponent<PoolingManager>();
+            m->poolRecipes.push_back(&r);
+        });
+        Transform* idle = m->transform().GetChild(0);
+        ASSERT_EQ(idle->childCount(), 3);
+        std::vector<Bullet*> copies;
+        for (Transform* child : idle->children()) copies.push_back(child->gameObject().GetComponent<Bullet>());
+        Bullet* survivor = oldestDestroyed ? copies[2] : copies[0];
+        for (Bullet* copy : copies)
+            if (copy != survivor) Destroy(&copy->gameObject());
+        local.Step();
+
+        Bullet* requested = m->Request<Bullet>(&r);
+        ASSERT_NE(requested, nullptr);
+        EXPECT_NE(requested, survivor);
+        EXPECT_TRUE(survivor->insidePool);
+        EXPECT_FALSE(survivor->gameObject().activeSelf());
+    }
+}
+
 TEST_F(PoolFixture, CallbackSeesInactiveCopyAndLeaveSeesPlacedActiveCopy) {
     Build(3);
     bool inactiveInCallback = false;

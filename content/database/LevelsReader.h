@@ -1,0 +1,34 @@
+// Reads levels.json: the spawners with their waves, and the levels in play order with their
+// scene, spawner, scenery and rewards.
+#pragma once
+
+#include <vector>
+
+#include "battle/SpawnerSO.h"
+#include "content/database/ContentReader.h"
+#include "progression/ItemSO.h"
+
+namespace game {
+
+class ContentDatabase;
+struct ContentFilesRead;
+
+class LevelsReader {
+public:
+    // Read after every file it refers to; `read` says which of those could be read at all.
+    LevelsReader(ContentDatabase& db, const ContentFilesRead& read) : db_(db), read_(read) {}
+    void Read(ContentReader& r);
+
+private:
+    void ReadSpawner(ContentReader& r, const engine::JsonValue& entry, const std::string& at);
+    Wave ReadWave(ContentReader& r, const engine::JsonValue& entry, const std::string& at);
+    void ReadLevel(ContentReader& r, const engine::JsonValue& entry, const std::string& at);
+    std::vector<Item> ReadRewards(ContentReader& r, const engine::JsonValue& entry, const std::string& at,
+                                  const char* field, size_t minSize);
+    ItemSO* FindHeroCardItem(const std::string& hero) const;
+
+    ContentDatabase& db_;
+    const ContentFilesRead& read_;
+};
+
+}  // namespace game

@@ -28,9 +28,9 @@ void AreaDamageDealer::OnUpdate() {
     if (now < damageTimestamp) return;
     Pulse();
     ++damageCounter;
-    // The next pulse is due one gap after this one was, not after the frame that noticed it, so
-    // the pulses keep their rhythm whatever the frame length.
-    damageTimestamp += damageGap;
+    // The next pulse is one gap after this frame: a pulse made late by a long frame is not caught
+    // up by two pulses in quick succession.
+    damageTimestamp = now + damageGap;
     if (damageCounter >= damageCount) {
         isMarkedToBeDestroyed = true;
         disposeTimestamp = now + disposeDelay;

@@ -73,9 +73,10 @@ void HeroMergeController::Merge(DraggableObject* mergeTarget) {
 }
 
 void HeroMergeController::SetMergeLevel(int level, const HeroStatSO* targetHeroStatSO) {
-    const int clamped = std::clamp(level, 0, MAX_MERGE_LEVEL);
-    if (clamped == mergeLevel) return;
-    mergeLevel = clamped;
+    // Any other level counts, even one that clamps to the current level: the event still gives the
+    // hero the target type (a resumed hero at the top level keeps its saved type that way).
+    if (level == mergeLevel) return;
+    mergeLevel = std::clamp(level, 0, MAX_MERGE_LEVEL);
     HeroMergedEvent.Raise(targetHeroStatSO);
 }
 

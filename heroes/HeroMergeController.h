@@ -37,7 +37,8 @@ public:
     // available type (its own when the battle has none). Callers check CanMerge.
     void Merge(DraggableObject* mergeTarget);
     // Sets the level (clamped to 0..MAX_MERGE_LEVEL) and raises HeroMergedEvent with
-    // `targetHeroStatSO`, only when the level changes. Used by the resume and the tutorial.
+    // `targetHeroStatSO` whenever `level` differs from the current one. Used by the resume and the
+    // tutorial.
     void SetMergeLevel(int level, const HeroStatSO* targetHeroStatSO);
 
     // The hero's type: its attack controller's statSO; none without one.

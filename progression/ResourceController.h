@@ -30,8 +30,9 @@ using ResourceSpendCallbackDelegate = std::function<void(engine::Transform*)>;
 class ResourceController : public engine::Behaviour {
 public:
     static constexpr float SAVE_INTERVAL = 0.2f;  // seconds of game time between preference writes
-    // Decorative sprays are capped: a wave's reward can ask for a hundred icons.
-    static constexpr int MAX_SCATTER_ICONS = 30;
+    // Decorative sprays are capped: a wave's reward can ask for hundreds of icons. A reward item's
+    // spray of 50 shows whole.
+    static constexpr int MAX_SCATTER_ICONS = 50;
 
     // Content settings.
     ResourceType resourceType = ResourceType::Gold;

@@ -118,9 +118,8 @@ void BuildLogOverlay(engine::Scene& scene) {
                                    glm::vec2(0), engine::TextAnchor::UpperLeft);
     engine::Button& copy = ui::MakeButton(detail, "LogCopy", "Copy", glm::vec2(0.3f, 0.0f), glm::vec2(300, 100),
                                           ui::palette::CONFIRM, glm::vec2(0, 90));
-    auto& copier = copy.gameObject().AddComponent<LogClipboardController>();
-    copier.labelToCopy = popup.logText;
-    copy.onClick.Subscribe([&copier] { copier.CopyToClipboard(); }, &copier);
+    // The controller subscribes itself to the button's click.
+    copy.gameObject().AddComponent<LogClipboardController>().labelToCopy = popup.logText;
     engine::Button& close = ui::MakeButton(detail, "LogDetailClose", "Close", glm::vec2(0.7f, 0.0f),
                                            glm::vec2(300, 100), ui::palette::CANCEL, glm::vec2(0, 90));
     close.onClick.Subscribe([&popup] { popup.ExitButtonClicked(); }, &popup);

@@ -310,24 +310,30 @@ TEST_F(MergeTest, LevelsClimbToThreeWithAStarEachAndStopThere) {
     EXPECT_FALSE(Merger(standing).CanMerge(&top));
     EXPECT_FALSE(toast->isShown);
 
-    // Setting the level raises the event only for a change, and keeps it within 0..3.
+    // Setting the level raises the event for any level but the current one (also one that clamps to
+    // it), and keeps the level within 0..3.
     int events = 0;
     const HeroStatSO* last = nullptr;
     static_cast<void>(Merger(standing).HeroMergedEvent.Subscribe([&](const HeroStatSO* s) {
         ++events;
         last = s;
     }));
-    Merger(standing).SetMergeLevel(7, golem);
+    Merger(standing).SetMergeLevel(3, scout);
     EXPECT_EQ(events, 0);
-    Merger(standing).SetMergeLevel(1, scout);
+    Merger(standing).SetMergeLevel(7, golem);
     EXPECT_EQ(events, 1);
+    EXPECT_EQ(last, golem);
+    EXPECT_EQ(Merger(standing).mergeLevel, 3);
+    EXPECT_EQ(Attack(standing).statSO, golem);
+    Merger(standing).SetMergeLevel(1, scout);
+    EXPECT_EQ(events, 2);
     EXPECT_EQ(last, scout);
     EXPECT_EQ(Attack(standing).statSO, scout);
     EXPECT_EQ(DrawnStars(standing), 2);
     Merger(standing).SetMergeLevel(-2, archer);
     EXPECT_EQ(Merger(standing).mergeLevel, 0);
     EXPECT_EQ(DrawnStars(standing), 1);
-    EXPECT_EQ(events, 2);
+    EXPECT_EQ(events, 3);
 }
 
 TEST_F(MergeTest, TheConsumedHeroLeavesTheOfferAndTheActiveCount) {

@@ -516,14 +516,19 @@ TEST(AreaDamageSpecialAttack, HitsEveryEnemyWithAnEffectWhereEachStood) {
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(PlacedFX::placed[i], positions[i]);
 }
 
-TEST(AreaDamageDealer, PulsesAfterTheDelayThenEveryGapInsideItsCircleOnly) {
-    engine::Template dealer = OneComponent<AreaDamageDealer>("Dealer", [](engine::GameObject&, AreaDamageDealer& d) {
+// Three pulses of 20 within 3 units: 0.2 s after landing, then every 0.5 s; gone 0.3 s after the last.
+engine::Template AreaDealerTemplate() {
+    return OneComponent<AreaDamageDealer>("Dealer", [](engine::GameObject&, AreaDamageDealer& d) {
         d.damageCount = 3;
         d.damageDelay = 0.2f;
         d.damageGap = 0.5f;
         d.damageRadius = 3;
         d.disposeDelay = 0.3f;
     });
+}
+
+TEST(AreaDamageDealer, PulsesAfterTheDelayThenEveryGapInsideItsCircleOnly) {
+    engine::Template dealer = AreaDealerTemplate();
     PoolRecipe dealerRecipe{"Dealer", 0, &dealer};
     SpecialWorld world;
     world.Build(Kind<AreaDamageSpawnSpecialAttack>([&](AreaDamageSpawnSpecialAttack& k) { k.areaDamageDealer = &dealerRecipe; }));
@@ -542,13 +547,35 @@ TEST(AreaDamageDealer, PulsesAfterTheDelayThenEveryGapInsideItsCircleOnly) {
     const std::vector<double> hits = world.HitTimes(target, 1.4);
     ASSERT_EQ(hits.size(), 3u);
     const double expected[] = {0.2, 0.7, 1.2};
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(hits[i], expected[i], 0.011) << i;
+    // Each pulse counts its gap from the frame it happened in, so it may lag by one frame per pulse.
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(hits[i], expected[i], 0.011 * static_cast<double>(i + 1)) << i;
     EXPECT_FLOAT_EQ(target->unit->currentHealth, 1000 - 3 * 20);
     EXPECT_FLOAT_EQ(near->unit->currentHealth, 1000 - 3 * 20);
     EXPECT_FLOAT_EQ(far->unit->currentHealth, 1000);
     EXPECT_FALSE(dealers[0]->insidePool);
     world.w.h.StepSeconds(0.15, 0.01);
     EXPECT_TRUE(dealers[0]->insidePool);
+}
+
+TEST(AreaDamageDealer, APulseLateByALongFrameDelaysTheNextInsteadOfCatchingUp) {
+    engine::Template dealer = AreaDealerTemplate();
+    PoolRecipe dealerRecipe{"Dealer", 0, &dealer};
+    SpecialWorld world;
+    world.Build(Kind<AreaDamageSpawnSpecialAttack>([&](AreaDamageSpawnSpecialAttack& k) { k.areaDamageDealer = &dealerRecipe; }));
+    EnemyPoolable* target = world.Enemy(10, 1000);
+    world.Settle();
+    world.Target(target);
+    ASSERT_TRUE(world.Special()->TryPerformSpecialAttack());
+    engine::Harness& h = world.w.h;
+
+    h.StepSeconds(0.25, 0.01);  // the first pulse, at 0.2 s
+    EXPECT_FLOAT_EQ(target->unit->currentHealth, 980);
+    h.Step(2, 0.3);  // the second, due at 0.7 s, comes with the frame ending at 0.85 s
+    EXPECT_FLOAT_EQ(target->unit->currentHealth, 960);
+    h.StepSeconds(0.4, 0.01);  // the third is one gap after that frame (1.35 s), not at 1.2 s
+    EXPECT_FLOAT_EQ(target->unit->currentHealth, 960);
+    h.StepSeconds(0.15, 0.01);
+    EXPECT_FLOAT_EQ(target->unit->currentHealth, 940);
 }
 
 TEST(FreezeStatusGiver, HoldsForTheKindsShareOfTheDuration) {

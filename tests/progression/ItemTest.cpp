@@ -110,8 +110,7 @@ TEST_F(ItemTest, CurrencyItemsSprayIconsOnlyOutsideABattle) {
             EXPECT_EQ(given.amount, 7);
             EXPECT_EQ(counter.GetResource(), before + 7);  // at once, with the counter's flash
             EXPECT_EQ(counter.resourceCountText->color(), GREEN);
-            const int sprayed = std::min(ResourceItemSO::SCATTER_ICON_COUNT, ResourceController::MAX_SCATTER_ICONS);
-            EXPECT_EQ(IconCopies(counter), battle ? 0 : sprayed);
+            EXPECT_EQ(IconCopies(counter), battle ? 0 : 50);  // the whole spray, outside a battle only
 
             h.StepSeconds(3.0);
             EXPECT_EQ(IconCopies(counter), 0);

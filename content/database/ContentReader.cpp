@@ -20,6 +20,7 @@ std::string Number(double d) {
 // "must be 3", "must be at least 1", "must be at most 3" or "must be in [1, 3]".
 std::string RangeText(const std::string& min, const std::string& max, bool unboundedBelow, bool unboundedAbove) {
     if (min == max) return "must be " + min;
+    if (unboundedAbove && unboundedBelow) return "must be in [" + min + ", " + max + "]";
     if (unboundedAbove) return "must be at least " + min;
     if (unboundedBelow) return "must be at most " + max;
     return "must be in [" + min + ", " + max + "]";
@@ -201,20 +202,24 @@ int ContentReader::Int(const engine::JsonValue& object, const std::string& path,
         // A whole number too long for 64 bits is parsed as a float; it is out of range, not a fraction.
         const std::string text = v->is_number_float() ? Written(*v, at) : std::string();
         if (!text.empty() && text.find_first_of(".eE") == std::string::npos) {
-            Error(at, range + " (got " + text + ")");
+            Error(at, text + " is out of range (" + range + ")");
             return text[0] == '-' ? min : max;
         }
         Error(at, "expected an integer");
         return def;
     }
-    // Unsigned values above the signed range are above any int range too.
-    const bool above = v->is_number_unsigned() && v->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX);
-    const long long n = above ? LLONG_MAX : v->get<long long>();
+    const bool negative = !v->is_number_unsigned() && v->get<long long>() < 0;
+    const bool fits = negative ? v->get<long long>() >= INT_MIN : v->get<unsigned long long>() <= INT_MAX;
+    if (!fits) {
+        Error(at, Written(*v, at) + " is out of range (" + range + ")");
+        return negative ? min : max;
+    }
+    const int n = v->get<int>();
     if (n < min || n > max) {
         Error(at, range + " (got " + Written(*v, at) + ")");
         return n < min ? min : max;
     }
-    return static_cast<int>(n);
+    return n;
 }
 
 float ContentReader::Float(const engine::JsonValue& object, const std::string& path, const char* name,
@@ -229,7 +234,12 @@ float ContentReader::Float(const engine::JsonValue& object, const std::string& p
     const double d = v->get<double>();
     if (!std::isfinite(d) || d < min || d > max) {
         const std::string at = Join(path, name);
-        Error(at, RangeText(Number(min), Number(max), min == -FLT_MAX, max == FLT_MAX) + " (got " + Written(*v, at) + ")");
+        const std::string range = RangeText(Number(min), Number(max), min == -FLT_MAX, max == FLT_MAX);
+        // Beyond a float at all (1e39 would read as inf): said as such, not as a broken bound.
+        if (!std::isfinite(d) || std::abs(d) > FLT_MAX)
+            Error(at, Written(*v, at) + " is out of range (" + range + ")");
+        else
+            Error(at, range + " (got " + Written(*v, at) + ")");
         return std::isfinite(d) ? (d < min ? min : max) : def;
     }
     return static_cast<float>(d);

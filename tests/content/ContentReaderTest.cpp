@@ -42,3 +42,64 @@ TEST(ContentReaderTest, ReadsColoursAndVectorsAndRejectsBadText) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("bad.json: not valid JSON: ", 0), 0u);
 }
+
+TEST(ContentReaderTest, ReportsEveryMemberNoReaderAskedFor) {
+    std::vector<std::string> errors;
+    ContentReader r("heroes.json", errors);
+    ASSERT_TRUE(r.LoadText(R"({"heroes":[{"name":"A","speeed":2,"look":{"shape":"Box","colour":"#fff"}},
+                                         {"name":"B","card":{"icon":"x"},"notes":null}],
+                               "extra":{"deep":{"deeper":1}},"flag":true,"kind":"Box"})"));
+    constexpr Named<int> SHAPES[] = {{"Box", 1}, {"Sphere", 2}};
+    r.ForEachObject(r.Array(r.root(), "", "heroes", true), "heroes", [&](const engine::JsonValue& hero, const std::string& at) {
+        r.String(hero, at, "name", std::nullopt);
+        if (const engine::JsonValue* look = r.Has(hero, "look") ? r.Object(hero, at, "look") : nullptr) {
+            EXPECT_EQ(r.Choice(*look, at + ".look", "shape", SHAPES, "shape"), 1);
+        }
+    });
+    EXPECT_TRUE(r.Has(r.root(), "flag"));  // asking whether it is there counts as reading it
+    EXPECT_FALSE(r.Has(r.root(), "missing"));
+    EXPECT_EQ(r.Choice(r.root(), "", "kind", SHAPES, "shape"), 1);
+    EXPECT_TRUE(errors.empty());
+    r.ReportUnread();
+    // In file order; an object nobody read from is one unknown field, not a list of its members.
+    const std::vector<std::string> expected = {
+        "heroes.json: heroes[0].speeed: unknown field",
+        "heroes.json: heroes[0].look.colour: unknown field",
+        "heroes.json: heroes[1].card: unknown field",
+        "heroes.json: heroes[1].notes: unknown field",
+        "heroes.json: extra: unknown field",
+    };
+    EXPECT_EQ(errors, expected);
+}
+
+TEST(ContentReaderTest, OutOfRangeNumbersAreShownAsWritten) {
+    const struct {
+        const char* number;
+        bool integer;
+        std::string error;
+    } cases[] = {
+        {"99999999999", true, "levels.json: levels[2].reward: 99999999999 is out of range (must be at least 1)"},
+        {"18446744073709551615", true, "levels.json: levels[2].reward: 18446744073709551615 is out of range (must be at least 1)"},
+        {"123456789012345678901234", true,
+         "levels.json: levels[2].reward: 123456789012345678901234 is out of range (must be at least 1)"},
+        {"-99999999999999999999", true, "levels.json: levels[2].reward: -99999999999999999999 is out of range (must be at least 1)"},
+        {"0", true, "levels.json: levels[2].reward: must be at least 1 (got 0)"},
+        {"1.5", true, "levels.json: levels[2].reward: expected an integer"},
+        {"1e39", false, "levels.json: levels[2].reward: 1e39 is out of range (must be in [0, 100])"},
+        {"-1E+40", false, "levels.json: levels[2].reward: -1E+40 is out of range (must be in [0, 100])"},
+        {"100.25", false, "levels.json: levels[2].reward: must be in [0, 100] (got 100.25)"},
+        {"250", false, "levels.json: levels[2].reward: must be in [0, 100] (got 250)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        std::vector<std::string> errors;
+        ContentReader r("levels.json", errors);
+        ASSERT_TRUE(r.LoadText(std::string(R"({"levels":[{},{"reward":1.0},{"name":"x","reward":)") + c.number + "}]}"));
+        const engine::JsonValue& level = r.root()["levels"][2];
+        if (c.integer)
+            r.Int(level, "levels[2]", "reward", std::nullopt, 1);
+        else
+            r.Float(level, "levels[2]", "reward", std::nullopt, 0.0f, 100.0f);
+        EXPECT_EQ(errors, std::vector<std::string>{c.error});
+    }
+}

@@ -72,7 +72,7 @@ TEST_F(ContentRecords, EveryLevelWaveAndGroupIsPlayable) {
     for (const LevelInfo& level : db.levels()) {
         SCOPED_TRACE(level.name);
         EXPECT_TRUE(names.insert(level.name).second);
-        EXPECT_GE(level.sceneBuildIndex, BATTLE_SCENE);
+        EXPECT_EQ(level.sceneBuildIndex, BATTLE_SCENE);
         EXPECT_TRUE(engine.IsValidSceneIndex(level.sceneBuildIndex));
         EXPECT_GE(level.environmentVariant, 0);
         EXPECT_LT(level.environmentVariant, static_cast<int>(db.battle().environments.size()));

@@ -24,112 +24,69 @@
 #include "tests/heroes/HeroBoard.h"
 
 using namespace game;
-using heroes_test::HeroBoard;
 
 namespace {
 
 const glm::vec4 GREY{0.5f, 0.5f, 0.5f, 1.0f};
 const glm::vec4 WHITE{1.0f};
 
-class BackpackManagerTest : public HeroBoard {
+class BackpackManagerTest : public heroes_test::RosterBoard {
 protected:
-    struct HeroKind {
-        std::unique_ptr<HeroCardSO> card;
-        std::unique_ptr<HeroStatSO> stat;
-        std::unique_ptr<engine::Template> body;
-    };
+    BackpackManagerTest() { summonHeroOnStart = true; }
 
-    // A hero type of footprint `size`: a board hero (collider, body, indicator, merge controller)
-    // that fights as `stat`. With `inDatabase` it joins the battle's database in roster order.
+    // A hero type of footprint `size` dealing 1 a shot.
     HeroStatSO& AddType(const std::string& name, glm::ivec2 size, bool inDatabase = true) {
-        HeroKind& kind = kinds.emplace_back();
-        kind.card = std::make_unique<HeroCardSO>();
-        kind.card->heroName = name;
-        kind.card->unlockState = true;
-        kind.stat = std::make_unique<HeroStatSO>();
-        HeroStatSO* stat = kind.stat.get();
-        stat->name = name;
-        stat->heroCardSO = kind.card.get();
-        stat->heroGridSize = size;
-        stat->baseDamage = 1;
-        stat->bulletRecipe = PoolRecipe{name + " bullets", 1, &bulletTemplate};
-        kind.body = std::make_unique<engine::Template>(engine::Template{
-            name, [stat, size](engine::Transform* parent) -> engine::GameObject& {
-                engine::GameObject& hero = heroes_test::BuildHero(parent, size);
-                hero.AddComponent<HeroAttackController>().statSO = stat;
-                return hero;
-            }});
-        stat->heroTemplate = kind.body.get();
-        if (inDatabase) database.heroList.push_back(stat);
-        return *stat;
+        HeroStatSO& stat = RosterBoard::AddType(name, size, inDatabase);
+        stat.baseDamage = 1;
+        return stat;
     }
 
     void BuildBattle() {
-        Build([&](engine::Scene& s) {
-            backpack->heroDatabaseSO = &database;
-            backpack->gameplayGrid = battle;
-            backpack->backpackGrid = backpackGrid;
-            backpack->eraserGrid = eraser;
-            backpack->heroHolder = heroHolder;
-            backpack->eraseFX = &eraseTemplate;
-            backpack->heroSummonCount = heroSummonCount;
-            backpack->summonHeroOnStart = summonHeroOnStart;
-            corners = &s.CreateObject("BackpackCorners");
-            backpack->backpackGridCorners = corners;
+        BuildRoster(
+            [&](engine::Scene& s) {
+                backpack->eraseFX = &eraseTemplate;
+                backpack->heroSummonCount = heroSummonCount;
+                corners = &s.CreateObject("BackpackCorners");
+                backpack->backpackGridCorners = corners;
+            },
+            [&](engine::Scene& s) {
+                engine::GameObject& castleObject = s.CreateObject("Castle");
+                castleObject.transform().SetPosition({20, 0, 20});
+                castleObject.AddComponent<PlayerCastle>();
 
-            pools = &s.CreateObject("Pools").AddComponent<PoolingManager>();
-            engine::GameObject& pathObject = s.CreateObject("Path");
-            auto& path = pathObject.AddComponent<EnemyPathManager>();
-            for (glm::vec3 p : {glm::vec3(-20, 0, 20), glm::vec3(20, 0, 20)}) {
-                engine::GameObject& point = s.CreateObject("Point", &pathObject.transform());
-                point.transform().SetPosition(p);
-                path.pathPoints.emplace_back(&point.transform());
-            }
-            waves = &s.CreateObject("Waves").AddComponent<WaveManager>();
-            waves->spawnerSO = &spawner;
-            engine::GameObject& castleObject = s.CreateObject("Castle");
-            castleObject.transform().SetPosition({20, 0, 20});
-            castleObject.AddComponent<PlayerCastle>();
+                // The battle's gold, with an icon for the reward's decorative spray.
+                engine::GameObject& hud = engine::CreateUiObject(s, "GoldHud");
+                hud.AddComponent<engine::Canvas>();
+                gold = &s.CreateObject("Gold", gems->transform().parent()).AddComponent<ResourceController>();
+                gold->resourceType = ResourceType::Gold;
+                gold->startingCount = startingGold;
+                gold->resourceIcon = engine::GetRectTransform(engine::CreateUiObject("GoldIcon", &hud.transform()));
 
-            // The battle's gold, with an icon for the reward's decorative spray.
-            engine::GameObject& hud = engine::CreateUiObject(s, "GoldHud");
-            hud.AddComponent<engine::Canvas>();
-            gold = &s.CreateObject("Gold", gems->transform().parent()).AddComponent<ResourceController>();
-            gold->resourceType = ResourceType::Gold;
-            gold->startingCount = startingGold;
-            gold->resourceIcon = engine::GetRectTransform(engine::CreateUiObject("GoldIcon", &hud.transform()));
+                engine::GameObject& summonObject = s.CreateObject("Summon");
+                summon = &summonObject.AddComponent<SummonHeroButton>();
+                summon->costAmount = 10;
+                summon->costIncreasePerSummon = 5;
+                engine::GameObject& summonButtonObject = engine::CreateUiObject("Button", &summonObject.transform());
+                summonImage = &summonButtonObject.AddComponent<engine::Image>();
+                summonButton = &summonButtonObject.AddComponent<engine::Button>();
+                costText = &engine::CreateUiObject("Cost", &summonButtonObject.transform()).AddComponent<engine::Text>();
+                summon->costText = costText;
 
-            engine::GameObject& summonObject = s.CreateObject("Summon");
-            summon = &summonObject.AddComponent<SummonHeroButton>();
-            summon->costAmount = 10;
-            summon->costIncreasePerSummon = 5;
-            engine::GameObject& summonButtonObject = engine::CreateUiObject("Button", &summonObject.transform());
-            summonImage = &summonButtonObject.AddComponent<engine::Image>();
-            summonButton = &summonButtonObject.AddComponent<engine::Button>();
-            costText = &engine::CreateUiObject("Cost", &summonButtonObject.transform()).AddComponent<engine::Text>();
-            summon->costText = costText;
-
-            // Its hero count comes from the roster, which wires it.
-            engine::GameObject& startObject = s.CreateObject("StartWave");
-            start = &startObject.AddComponent<StartWaveButton>();
-            startButton = &engine::CreateUiObject("Button", &startObject.transform()).AddComponent<engine::Button>();
-        });
+                // Its hero count comes from the roster, which wires it.
+                engine::GameObject& startObject = s.CreateObject("StartWave");
+                start = &startObject.AddComponent<StartWaveButton>();
+                startButton = &engine::CreateUiObject("Button", &startObject.transform()).AddComponent<engine::Button>();
+            });
     }
 
     // A hero of `type` standing on `grid` at `corner`, as if the player had put it there.
-    DraggableObject& Spawn(const HeroStatSO& type, GridController& grid, glm::ivec2 corner) {
-        engine::GameObject& o = engine::Instantiate(*type.heroTemplate, {0, 1, 0}, glm::quat(1, 0, 0, 0), heroHolder);
-        auto& hero = *o.GetComponent<DraggableObject>();
-        hero.PlaceObject(Footprint(grid, type.heroGridSize, corner));
-        return hero;
-    }
+    DraggableObject& Spawn(const HeroStatSO& type, GridController& grid, glm::ivec2 corner) { return Place(type, grid, corner); }
 
     std::vector<DraggableObject*> Offer() const {
         std::vector<DraggableObject*> offer;
         for (const auto& ref : backpack->summonedHeroes) offer.push_back(ref.Get());
         return offer;
     }
-    static HeroAttackController& Attack(const DraggableObject& hero) { return *hero.GetComponent<HeroAttackController>(); }
     static std::vector<glm::vec3> CellPositions(const DraggableObject& hero) {
         std::vector<glm::vec3> positions;
         for (const auto& ref : hero.GetPlacedGridCells()) positions.push_back(ref->transform().position());
@@ -151,25 +108,13 @@ protected:
         return count;
     }
 
-    engine::Template bulletTemplate{"Bullet", [](engine::Transform* parent) -> engine::GameObject& {
-                                        engine::GameObject& root = engine::CreateGameObject("Bullet", parent);
-                                        root.AddComponent<engine::SphereCollider>(0.3f).SetIsTrigger(true);
-                                        root.AddComponent<HeroBullet>().mesh = &root.transform();
-                                        return root;
-                                    }};
     engine::Template eraseTemplate{"EraseFX", [](engine::Transform* parent) -> engine::GameObject& {
                                        return engine::CreateGameObject("EraseFX", parent);
                                    }};
-    std::vector<HeroKind> kinds;
-    HeroDatabaseSO database;
-    SpawnerSO spawner{"Level", std::vector<Wave>(3)};  // no enemies; each wave pays 100 gold
     int heroSummonCount = 3;
-    bool summonHeroOnStart = true;
     int startingGold = 100;
 
     engine::GameObject* corners = nullptr;
-    PoolingManager* pools = nullptr;
-    WaveManager* waves = nullptr;
     ResourceController* gold = nullptr;
     SummonHeroButton* summon = nullptr;
     engine::Image* summonImage = nullptr;

@@ -12,11 +12,15 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "battle/EnemyPathManager.h"
+#include "battle/SpawnerSO.h"
 #include "battle/TimerManager.h"
+#include "battle/WaveManager.h"
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
 #include "engine/Screen.h"
+#include "engine/SphereCollider.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/backend/headless/Harness.h"
@@ -31,6 +35,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInputDispatcher.h"
+#include "foundation/PoolingManager.h"
 #include "heroes/BackpackManager.h"
 #include "heroes/DragManager.h"
 #include "heroes/DraggableObject.h"
@@ -42,12 +47,17 @@
 #include "heroes/GridCellUnlockPopup.h"
 #include "heroes/GridController.h"
 #include "heroes/GridLayout.h"
+#include "heroes/HeroAttackController.h"
+#include "heroes/HeroBullet.h"
 #include "heroes/HeroMergeController.h"
+#include "heroes/HeroStatSO.h"
 #include "heroes/InputManager.h"
 #include "heroes/TouchSurface.h"
 #include "interface/CameraManager.h"
 #include "interface/PopupManager.h"
 #include "interface/ToastMessagePopup.h"
+#include "progression/HeroCardSO.h"
+#include "progression/HeroDatabaseSO.h"
 #include "progression/ResourceController.h"
 #include "progression/ResourceManager.h"
 #include "tests/common/ScopedDataDirectory.h"
@@ -291,6 +301,96 @@ protected:
     game::GameplayHeroInfoPopup* infoPopup = nullptr;
     game::ToastMessagePopup* toast = nullptr;
     game::GridCellUnlockPopup* unlockPopup = nullptr;
+};
+
+// The board with a roster: hero types made by the test, the battle's hero database, three waves
+// without enemies along a two-point path, and the scene's pools.
+class RosterBoard : public HeroBoard {
+protected:
+    struct HeroKind {
+        std::unique_ptr<game::HeroCardSO> card;
+        std::unique_ptr<game::HeroStatSO> stat;
+        std::unique_ptr<engine::Template> body;
+    };
+
+    // A hero type of footprint `size`: a board hero (collider, body, indicator, merge controller)
+    // that fights as the returned stat, with `decorate` adding to each copy. With `inDatabase` it
+    // joins the battle's database in roster order.
+    game::HeroStatSO& AddType(const std::string& name, glm::ivec2 size, bool inDatabase = true,
+                              std::function<void(engine::GameObject&)> decorate = {}) {
+        HeroKind& kind = kinds.emplace_back();
+        kind.card = std::make_unique<game::HeroCardSO>();
+        kind.card->heroName = name;
+        kind.card->unlockState = true;
+        kind.stat = std::make_unique<game::HeroStatSO>();
+        game::HeroStatSO* stat = kind.stat.get();
+        stat->name = name;
+        stat->heroCardSO = kind.card.get();
+        stat->heroGridSize = size;
+        stat->bulletRecipe = game::PoolRecipe{name + " bullets", 1, &bulletTemplate};
+        kind.body = std::make_unique<engine::Template>(engine::Template{
+            name, [stat, size, decorate](engine::Transform* parent) -> engine::GameObject& {
+                engine::GameObject& hero = BuildHero(parent, size);
+                hero.AddComponent<game::HeroAttackController>().statSO = stat;
+                if (decorate) decorate(hero);
+                return hero;
+            }});
+        stat->heroTemplate = kind.body.get();
+        if (inDatabase) database.heroList.push_back(stat);
+        return *stat;
+    }
+
+    // Builds the board with the roster wired to its grids. `beforePools` adds the test's objects
+    // created before the pools, `afterWaves` those created after the waves.
+    void BuildRoster(const std::function<void(engine::Scene&)>& beforePools,
+                     const std::function<void(engine::Scene&)>& afterWaves) {
+        Build([&](engine::Scene& s) {
+            backpack->heroDatabaseSO = &database;
+            backpack->gameplayGrid = battle;
+            backpack->backpackGrid = backpackGrid;
+            backpack->eraserGrid = eraser;
+            backpack->heroHolder = heroHolder;
+            backpack->summonHeroOnStart = summonHeroOnStart;
+            if (beforePools) beforePools(s);
+
+            pools = &s.CreateObject("Pools").AddComponent<game::PoolingManager>();
+            engine::GameObject& pathObject = s.CreateObject("Path");
+            auto& path = pathObject.AddComponent<game::EnemyPathManager>();
+            for (glm::vec3 p : {glm::vec3(-20, 0, 20), glm::vec3(20, 0, 20)}) {
+                engine::GameObject& point = s.CreateObject("Point", &pathObject.transform());
+                point.transform().SetPosition(p);
+                path.pathPoints.emplace_back(&point.transform());
+            }
+            waves = &s.CreateObject("Waves").AddComponent<game::WaveManager>();
+            waves->spawnerSO = &spawner;
+            if (afterWaves) afterWaves(s);
+        });
+    }
+
+    // A hero of `body`'s template standing on `grid` at `corner`, as if the player had put it there.
+    game::DraggableObject& Place(const game::HeroStatSO& body, game::GridController& grid, glm::ivec2 corner) {
+        engine::GameObject& o = engine::Instantiate(*body.heroTemplate, {0, 1, 0}, glm::quat(1, 0, 0, 0), heroHolder);
+        auto& hero = *o.GetComponent<game::DraggableObject>();
+        hero.PlaceObject(Footprint(grid, body.heroGridSize, corner));
+        return hero;
+    }
+    static game::HeroAttackController& Attack(const game::DraggableObject& hero) {
+        return *hero.GetComponent<game::HeroAttackController>();
+    }
+
+    engine::Template bulletTemplate{"Bullet", [](engine::Transform* parent) -> engine::GameObject& {
+                                        engine::GameObject& root = engine::CreateGameObject("Bullet", parent);
+                                        root.AddComponent<engine::SphereCollider>(0.3f).SetIsTrigger(true);
+                                        root.AddComponent<game::HeroBullet>().mesh = &root.transform();
+                                        return root;
+                                    }};
+    std::vector<HeroKind> kinds;
+    game::HeroDatabaseSO database;
+    game::SpawnerSO spawner{"Level", std::vector<game::Wave>(3)};  // no enemies; each wave pays 100 gold
+    bool summonHeroOnStart = false;
+
+    game::PoolingManager* pools = nullptr;
+    game::WaveManager* waves = nullptr;
 };
 
 }  // namespace heroes_test

@@ -29,7 +29,6 @@
 #include "tests/heroes/HeroBoard.h"
 
 using namespace game;
-using heroes_test::HeroBoard;
 
 namespace {
 
@@ -37,14 +36,8 @@ const glm::vec4 STAR_COLOR{1.0f, 0.8f, 0.1f, 1.0f};
 const glm::vec4 GREEN{0, 1, 0, 1};
 const glm::vec4 RED{1, 0, 0, 1};
 
-class MergeTest : public HeroBoard {
+class MergeTest : public heroes_test::RosterBoard {
 protected:
-    struct HeroKind {
-        std::unique_ptr<HeroCardSO> card;
-        std::unique_ptr<HeroStatSO> stat;
-        std::unique_ptr<engine::Template> body;
-    };
-
     MergeTest() {
         archer = &AddType("Archer", {1, 1});
         knight = &AddType("Knight", {2, 1});
@@ -53,83 +46,48 @@ protected:
         scout = &AddType("Scout", {1, 1});
     }
 
-    // A board hero that fights as `stat`, with the merge label recipe and four level stars.
+    // A board hero with the merge label recipe and four level stars.
     HeroStatSO& AddType(const std::string& name, glm::ivec2 size) {
-        HeroKind& kind = kinds.emplace_back();
-        kind.card = std::make_unique<HeroCardSO>();
-        kind.card->heroName = name;
-        kind.card->unlockState = true;
-        kind.stat = std::make_unique<HeroStatSO>();
-        HeroStatSO* stat = kind.stat.get();
-        stat->name = name;
-        stat->heroCardSO = kind.card.get();
-        stat->heroGridSize = size;
-        stat->bulletRecipe = PoolRecipe{name + " bullets", 1, &bulletTemplate};
-        kind.body = std::make_unique<engine::Template>(engine::Template{
-            name, [this, stat, size](engine::Transform* parent) -> engine::GameObject& {
-                engine::GameObject& hero = heroes_test::BuildHero(parent, size);
-                hero.AddComponent<HeroAttackController>().statSO = stat;
-                hero.GetComponent<HeroMergeController>()->mergeInfoTextRecipe = &labelRecipe;
-                engine::GameObject& stars = engine::CreateGameObject("Stars", &hero.transform());
-                stars.AddComponent<MergeLevelIndicator>();
-                for (int i = 0; i < 4; ++i)
-                    engine::CreateGameObject("Star", &stars.transform()).AddComponent<engine::SpriteRenderer>().color = STAR_COLOR;
-                return hero;
-            }});
-        stat->heroTemplate = kind.body.get();
-        database.heroList.push_back(stat);
-        return *stat;
+        return RosterBoard::AddType(name, size, true, [this](engine::GameObject& hero) {
+            hero.GetComponent<HeroMergeController>()->mergeInfoTextRecipe = &labelRecipe;
+            engine::GameObject& stars = engine::CreateGameObject("Stars", &hero.transform());
+            stars.AddComponent<MergeLevelIndicator>();
+            for (int i = 0; i < 4; ++i)
+                engine::CreateGameObject("Star", &stars.transform()).AddComponent<engine::SpriteRenderer>().color = STAR_COLOR;
+        });
     }
 
     void BuildBattle() {
-        Build([&](engine::Scene& s) {
-            backpack->heroDatabaseSO = &database;
-            backpack->gameplayGrid = battle;
-            backpack->backpackGrid = backpackGrid;
-            backpack->eraserGrid = eraser;
-            backpack->heroHolder = heroHolder;
-            backpack->summonHeroOnStart = summonHeroOnStart;
-
-            labels = engine::GetRectTransform(engine::CreateUiObject(s, "Labels"));
-            labels->SetSizeDelta({1080, 1920});
-            pools = &s.CreateObject("Pools").AddComponent<PoolingManager>();
-            pools->parentedRecipes.push_back({&labelRecipe, labels});
-            engine::GameObject& pathObject = s.CreateObject("Path");
-            auto& path = pathObject.AddComponent<EnemyPathManager>();
-            for (glm::vec3 p : {glm::vec3(-20, 0, 20), glm::vec3(20, 0, 20)}) {
-                engine::GameObject& point = s.CreateObject("Point", &pathObject.transform());
-                point.transform().SetPosition(p);
-                path.pathPoints.emplace_back(&point.transform());
-            }
-            waves = &s.CreateObject("Waves").AddComponent<WaveManager>();
-            waves->spawnerSO = &spawner;
-
-            audio = &s.CreateObject("Audio").AddComponent<GlobalAudioManager>();
-            for (ClipTag tag : {ClipTag::HeroLevelUp, ClipTag::Hero_Place}) {
-                ClipConfig config;
-                config.Name = ClipTagName(tag);
-                config.tag = tag;
-                config.clipName = std::string("test_") + ClipTagName(tag);
-                config.clipLength = 1;
-                audio->clipConfigs.push_back(config);
-            }
-        });
+        BuildRoster(
+            [&](engine::Scene& s) {
+                labels = engine::GetRectTransform(engine::CreateUiObject(s, "Labels"));
+                labels->SetSizeDelta({1080, 1920});
+            },
+            [&](engine::Scene& s) {
+                pools->parentedRecipes.push_back({&labelRecipe, labels});
+                audio = &s.CreateObject("Audio").AddComponent<GlobalAudioManager>();
+                for (ClipTag tag : {ClipTag::HeroLevelUp, ClipTag::Hero_Place}) {
+                    ClipConfig config;
+                    config.Name = ClipTagName(tag);
+                    config.tag = tag;
+                    config.clipName = std::string("test_") + ClipTagName(tag);
+                    config.clipLength = 1;
+                    audio->clipConfigs.push_back(config);
+                }
+            });
     }
 
     // A hero with `body`'s template, fighting as `type` at `level` (as after earlier merges),
     // standing on `grid` at `corner`.
     DraggableObject& Spawn(const HeroStatSO& body, GridController& grid, glm::ivec2 corner, const HeroStatSO* type = nullptr,
                            int level = 0) {
-        engine::GameObject& o = engine::Instantiate(*body.heroTemplate, {0, 1, 0}, glm::quat(1, 0, 0, 0), heroHolder);
-        auto& hero = *o.GetComponent<DraggableObject>();
-        hero.PlaceObject(Footprint(grid, body.heroGridSize, corner));
+        DraggableObject& hero = Place(body, grid, corner);
         if (type) Attack(hero).statSO = type;
         hero.GetMergeController()->mergeLevel = level;
         hero.gameObject().GetComponentInChildren<MergeLevelIndicator>()->UpdateStars();
         return hero;
     }
 
-    static HeroAttackController& Attack(const DraggableObject& hero) { return *hero.GetComponent<HeroAttackController>(); }
     static HeroMergeController& Merger(const DraggableObject& hero) { return *hero.GetMergeController(); }
     static std::vector<engine::SpriteRenderer*> Stars(const DraggableObject& hero) {
         std::vector<engine::SpriteRenderer*> stars;
@@ -155,12 +113,6 @@ protected:
         return false;
     }
 
-    engine::Template bulletTemplate{"Bullet", [](engine::Transform* parent) -> engine::GameObject& {
-                                        engine::GameObject& root = engine::CreateGameObject("Bullet", parent);
-                                        root.AddComponent<engine::SphereCollider>(0.3f).SetIsTrigger(true);
-                                        root.AddComponent<HeroBullet>().mesh = &root.transform();
-                                        return root;
-                                    }};
     // An arrow inside its own group object, pointing down as drawn.
     static engine::Image& AddArrow(engine::Transform& label, const char* name) {
         engine::GameObject& group = engine::CreateUiObject(std::string(name) + "Group", &label);
@@ -179,10 +131,6 @@ protected:
                                        return o;
                                    }};
     PoolRecipe labelRecipe{"merge labels", 2, &labelTemplate};
-    std::vector<HeroKind> kinds;
-    HeroDatabaseSO database;
-    SpawnerSO spawner{"Level", std::vector<Wave>(3)};  // waves without enemies
-    bool summonHeroOnStart = false;
     const HeroStatSO* archer = nullptr;
     const HeroStatSO* knight = nullptr;
     const HeroStatSO* golem = nullptr;
@@ -190,8 +138,6 @@ protected:
     const HeroStatSO* scout = nullptr;
 
     engine::RectTransform* labels = nullptr;
-    PoolingManager* pools = nullptr;
-    WaveManager* waves = nullptr;
     GlobalAudioManager* audio = nullptr;
 };
 

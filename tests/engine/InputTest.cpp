@@ -5,46 +5,17 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "engine/Input.h"
 #include "engine/backend/headless/Harness.h"
+#include "tests/common/FingerPhases.h"
 
 using namespace engine;
 
 namespace {
 
-const char* PhaseName(TouchPhase p) {
-    switch (p) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
-    }
-    return "?";
-}
-
-// "id:Phase@x,y+dx,dy" for every touch of the frame, space separated.
-std::string Describe() {
-    std::string out;
-    for (const Touch& t : Input::touches()) {
-        if (!out.empty()) out += ' ';
-        out += fmt::format("{}:{}@{},{}", t.fingerId, PhaseName(t.phase), t.position.x, t.position.y);
-        if (t.deltaPosition != glm::vec2(0.0f)) out += fmt::format("+{},{}", t.deltaPosition.x, t.deltaPosition.y);
-    }
-    return out.empty() ? "-" : out;
-}
-
-struct Frame {
-    std::function<void(Harness&)> before;  // raw events queued before the frame
-    std::string expected;
-};
-
-struct PhaseCase {
-    const char* name;
-    std::vector<Frame> frames;
-};
+// Raw events queued before a frame.
+using RawEvents = std::function<void(Harness&)>;
+using PhaseCase = gk::test::FingerCase<RawEvents>;
 
 }  // namespace
 
@@ -107,11 +78,10 @@ TEST(Input, FingerPhasesFollowRawEvents) {
     for (const PhaseCase& c : cases) {
         SCOPED_TRACE(c.name);
         Harness h;
-        for (size_t i = 0; i < c.frames.size(); ++i) {
-            c.frames[i].before(h);
+        gk::test::ExpectFingerFrames(c.frames, true, [&](const RawEvents& before) {
+            before(h);
             h.Step();
-            EXPECT_EQ(Describe(), c.frames[i].expected) << "frame " << i;
-        }
+        });
     }
 }
 
@@ -185,5 +155,5 @@ TEST(Input, TouchSwitchedOffHidesFingers) {
     Input::SetTouchEnabled(true);
     Input::InjectPress(2, {3, 3});
     h.Step();
-    EXPECT_EQ(Describe(), "2:Began@3,3");
+    EXPECT_EQ(gk::test::DescribeTouches(true), "2:Began@3,3");
 }

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/backend/headless/Harness.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "tests/common/FingerPhases.h"
 #include "tests/engine_sdl/SdlPixels.h"
 #include "tests/engine_sdl/SdlTestScene.h"
 
@@ -64,27 +63,6 @@ SDL_Event Quit() {
     return e;
 }
 
-const char* PhaseName(TouchPhase p) {
-    switch (p) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
-    }
-    return "?";
-}
-
-// "id:Phase@x,y" for every touch of the frame, space separated; "-" for none.
-std::string Touches() {
-    std::string out;
-    for (const Touch& t : Input::touches()) {
-        if (!out.empty()) out += ' ';
-        out += fmt::format("{}:{}@{},{}", t.fingerId, PhaseName(t.phase), t.position.x, t.position.y);
-    }
-    return out.empty() ? "-" : out;
-}
-
 // Counts the application hooks it receives.
 class AppProbe : public Behaviour {
 public:
@@ -119,16 +97,9 @@ protected:
 }  // namespace
 
 TEST_F(SdlEvents, MouseAndTouchArriveAsFingersOnce) {
-    struct Frame {
-        std::vector<SDL_Event> events;
-        std::string expected;
-    };
-    struct Case {
-        const char* name;
-        std::vector<Frame> frames;
-    };
+    using Case = gk::test::FingerCase<std::vector<SDL_Event>>;
     // The offscreen target is 540 × 960 window pixels and screen pixels alike; y flips.
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {"left button press, drag, release",
          {{{MouseClick(true, 100, 200)}, "0:Began@100,760"},
           {{MouseMotion(110, 190)}, "0:Moved@110,770"},
@@ -154,10 +125,7 @@ TEST_F(SdlEvents, MouseAndTouchArriveAsFingersOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (size_t i = 0; i < c.frames.size(); ++i) {
-            Send(c.frames[i].events);
-            EXPECT_EQ(Touches(), c.frames[i].expected) << "frame " << i;
-        }
+        gk::test::ExpectFingerFrames(c.frames, false, [&](const std::vector<SDL_Event>& events) { Send(events); });
         harness.Step(2);
     }
 }
@@ -203,12 +171,12 @@ TEST_F(SdlEvents, WindowEventsBecomeApplicationState) {
 
 TEST_F(SdlEvents, LosingFocusCancelsAHeldFinger) {
     Send({MouseClick(true, 100, 100)});
-    EXPECT_EQ(Touches(), "0:Began@100,860");
+    EXPECT_EQ(gk::test::DescribeTouches(false), "0:Began@100,860");
     Send({Window(SDL_WINDOWEVENT_FOCUS_LOST)});
-    EXPECT_EQ(Touches(), "0:Canceled@100,860");
+    EXPECT_EQ(gk::test::DescribeTouches(false), "0:Canceled@100,860");
     // The release that follows once the window is back belongs to no finger.
     Send({Window(SDL_WINDOWEVENT_FOCUS_GAINED), MouseClick(false, 100, 100)});
-    EXPECT_EQ(Touches(), "-");
+    EXPECT_EQ(gk::test::DescribeTouches(false), "-");
 }
 
 // A real window: under the dummy driver its software framebuffer, under xvfb an X11 window.
@@ -239,7 +207,7 @@ TEST(SdlWindow, LargerWindowScalesTheDrawingUp) {
     SDL_PushEvent(&click);
     backend.PumpEvents(harness.engine());
     harness.Step(1);
-    EXPECT_EQ(Touches(), "0:Began@270,720");
+    EXPECT_EQ(gk::test::DescribeTouches(false), "0:Began@270,720");
 
     scene.Measure(built);
     backend.Draw();

@@ -244,6 +244,13 @@ struct SpecialWorld {
     // Past the enemies' grow-in, with their positions recorded by a physics step.
     void Settle() { w.h.StepSeconds(0.6, FRAME); }
     void Target(EnemyPoolable* e) { controller->target = e->unit.Get(); }
+    // The usual start of a special attack's test: the enemies settled, `target` chosen, the attack
+    // fired; whether it fired.
+    [[nodiscard]] bool FireAt(EnemyPoolable* target) {
+        Settle();
+        Target(target);
+        return Special()->TryPerformSpecialAttack();
+    }
 
     HeroSpecialAttack* Special() const { return controller->currentSpecialAttack.Get(); }
     template <class T>
@@ -481,9 +488,7 @@ TEST(HeroSpecialAttack, FiresWithoutAHeroSpriteAndGoesAfterItsLister) {
     SpecialWorld world;
     world.Build(Kind<AreaDamageSpecialAttack>(), {.sprite = false});
     EnemyPoolable* enemy = world.Enemy(10);
-    world.Settle();
-    world.Target(enemy);
-    EXPECT_TRUE(world.Special()->TryPerformSpecialAttack());
+    EXPECT_TRUE(world.FireAt(enemy));
     EXPECT_FLOAT_EQ(enemy->unit->currentHealth, 80);
 
     // Teardown order is free: the bar may go first.
@@ -535,10 +540,7 @@ TEST(AreaDamageDealer, PulsesAfterTheDelayThenEveryGapInsideItsCircleOnly) {
     EnemyPoolable* target = world.Enemy(10, 1000);
     EnemyPoolable* near = world.Enemy(12, 1000);
     EnemyPoolable* far = world.Enemy(14, 1000);
-    world.Settle();
-    world.Target(target);
-
-    ASSERT_TRUE(world.Special()->TryPerformSpecialAttack());
+    ASSERT_TRUE(world.FireAt(target));
     std::vector<AreaDamageDealer*> dealers;
     world.w.h.engine().FindObjectsOfType(dealers);
     ASSERT_EQ(dealers.size(), 1u);
@@ -563,9 +565,7 @@ TEST(AreaDamageDealer, APulseLateByALongFrameDelaysTheNextInsteadOfCatchingUp) {
     SpecialWorld world;
     world.Build(Kind<AreaDamageSpawnSpecialAttack>([&](AreaDamageSpawnSpecialAttack& k) { k.areaDamageDealer = &dealerRecipe; }));
     EnemyPoolable* target = world.Enemy(10, 1000);
-    world.Settle();
-    world.Target(target);
-    ASSERT_TRUE(world.Special()->TryPerformSpecialAttack());
+    ASSERT_TRUE(world.FireAt(target));
     engine::Harness& h = world.w.h;
 
     h.StepSeconds(0.25, 0.01);  // the first pulse, at 0.2 s
@@ -596,9 +596,7 @@ TEST(FreezeStatusGiver, HoldsForTheKindsShareOfTheDuration) {
                                                                 : &world.w.baseRecipe;
         EnemyPoolable* enemy = world.Enemy(10, 100, recipe);
         EnemyPoolable* bystander = world.Enemy(20);
-        world.Settle();
-        world.Target(enemy);
-        ASSERT_TRUE(world.Special()->TryPerformSpecialAttack());
+        ASSERT_TRUE(world.FireAt(enemy));
         EXPECT_TRUE(enemy->movement->IsStopped());
         EXPECT_FALSE(bystander->movement->IsStopped());
         EXPECT_FLOAT_EQ(enemy->unit->currentHealth, 100) << "no damage";
@@ -641,9 +639,7 @@ TEST(DruidSpecialAttack, TanglesEveryEnemyWithoutDamage) {
         k.tangleDuration = 2;
     }));
     std::vector<EnemyPoolable*> enemies = {world.Enemy(5), world.Enemy(10), world.Enemy(15)};
-    world.Settle();
-    world.Target(enemies[0]);
-    ASSERT_TRUE(world.Special()->TryPerformSpecialAttack());
+    ASSERT_TRUE(world.FireAt(enemies[0]));
     for (EnemyPoolable* e : enemies) {
         EXPECT_TRUE(e->movement->IsStopped());
         EXPECT_FLOAT_EQ(e->unit->currentHealth, 100);
@@ -663,10 +659,7 @@ TEST(LightningMageSpecialAttack, ChainsThroughTheEnemiesNearestTheHeroOnePerDela
     EnemyPoolable* e52 = world.Enemy(52, 1000);
     EnemyPoolable* e61 = world.Enemy(61, 1000);
     EnemyPoolable* e70 = world.Enemy(70, 1000);
-    world.Settle();
-    world.Target(e70);
-
-    ASSERT_TRUE(world.Special()->TryPerformSpecialAttack());
+    ASSERT_TRUE(world.FireAt(e70));
     std::vector<LightningZap*> zaps;
     world.w.h.engine().FindObjectsOfType(zaps);
     ASSERT_EQ(zaps.size(), 1u);
@@ -745,9 +738,7 @@ TEST(TargetChaserBulletSpawnSpecialAttack, SendsAChaserToEveryEnemyThatStrikesAf
         k.chaserBullet = &chaserRecipe;
     }));
     std::vector<EnemyPoolable*> enemies = {world.Enemy(5), world.Enemy(10), world.Enemy(15)};
-    world.Settle();
-    world.Target(enemies[1]);
-    ASSERT_TRUE(world.Special()->TryPerformSpecialAttack());
+    ASSERT_TRUE(world.FireAt(enemies[1]));
     world.w.h.StepSeconds(0.25, 0.01);
     for (EnemyPoolable* e : enemies) EXPECT_FLOAT_EQ(e->unit->currentHealth, 100);
     world.w.h.StepSeconds(0.1, 0.01);
@@ -765,9 +756,7 @@ TEST(ProjectileSpawnSpecialAttack, FiresAtTheEnemyNearestTheHeroNotAtItsTarget) 
     }));
     EnemyPoolable* nearest = world.Enemy(49);
     EnemyPoolable* target = world.Enemy(80);
-    world.Settle();
-    world.Target(target);
-    ASSERT_TRUE(world.Special()->TryPerformSpecialAttack());
+    ASSERT_TRUE(world.FireAt(target));
     world.w.h.StepSeconds(1.0, 0.01);
     EXPECT_FLOAT_EQ(nearest->unit->currentHealth, 80);
     EXPECT_FLOAT_EQ(target->unit->currentHealth, 100);
@@ -789,9 +778,7 @@ TEST(HeroMissile, MeteorAndSlingStoneLandOnTheTargetInTheHerosColour) {
             world.Build(Kind<ShooterSlingSpecialAttack>([&](ShooterSlingSpecialAttack& k) { k.slingRecipe = &missileRecipe; }));
         EnemyPoolable* target = world.Enemy(20);
         EnemyPoolable* bystander = world.Enemy(40);
-        world.Settle();
-        world.Target(target);
-        ASSERT_TRUE(world.Special()->TryPerformSpecialAttack());
+        ASSERT_TRUE(world.FireAt(target));
         std::vector<HeroMissile*> missiles;
         world.w.h.engine().FindObjectsOfType(missiles);
         ASSERT_EQ(missiles.size(), 1u);

@@ -521,22 +521,25 @@ TEST(AreaDamageSpecialAttack, HitsEveryEnemyWithAnEffectWhereEachStood) {
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(PlacedFX::placed[i], positions[i]);
 }
 
-// Three pulses of 20 within 3 units: 0.2 s after landing, then every 0.5 s; gone 0.3 s after the last.
-engine::Template AreaDealerTemplate() {
-    return OneComponent<AreaDamageDealer>("Dealer", [](engine::GameObject&, AreaDamageDealer& d) {
+// A hero whose special attack drops an area dealer: three pulses of 20 within 3 units, 0.2 s after
+// landing and then every 0.5 s; back in its pool 0.3 s after the last.
+struct AreaDealerWorld : SpecialWorld {
+    engine::Template dealer = OneComponent<AreaDamageDealer>("Dealer", [](engine::GameObject&, AreaDamageDealer& d) {
         d.damageCount = 3;
         d.damageDelay = 0.2f;
         d.damageGap = 0.5f;
         d.damageRadius = 3;
         d.disposeDelay = 0.3f;
     });
-}
+    PoolRecipe dealerRecipe{"Dealer", 0, &dealer};
+
+    AreaDealerWorld() {
+        Build(::Kind<AreaDamageSpawnSpecialAttack>([this](AreaDamageSpawnSpecialAttack& k) { k.areaDamageDealer = &dealerRecipe; }));
+    }
+};
 
 TEST(AreaDamageDealer, PulsesAfterTheDelayThenEveryGapInsideItsCircleOnly) {
-    engine::Template dealer = AreaDealerTemplate();
-    PoolRecipe dealerRecipe{"Dealer", 0, &dealer};
-    SpecialWorld world;
-    world.Build(Kind<AreaDamageSpawnSpecialAttack>([&](AreaDamageSpawnSpecialAttack& k) { k.areaDamageDealer = &dealerRecipe; }));
+    AreaDealerWorld world;
     EnemyPoolable* target = world.Enemy(10, 1000);
     EnemyPoolable* near = world.Enemy(12, 1000);
     EnemyPoolable* far = world.Enemy(14, 1000);
@@ -560,10 +563,7 @@ TEST(AreaDamageDealer, PulsesAfterTheDelayThenEveryGapInsideItsCircleOnly) {
 }
 
 TEST(AreaDamageDealer, APulseLateByALongFrameDelaysTheNextInsteadOfCatchingUp) {
-    engine::Template dealer = AreaDealerTemplate();
-    PoolRecipe dealerRecipe{"Dealer", 0, &dealer};
-    SpecialWorld world;
-    world.Build(Kind<AreaDamageSpawnSpecialAttack>([&](AreaDamageSpawnSpecialAttack& k) { k.areaDamageDealer = &dealerRecipe; }));
+    AreaDealerWorld world;
     EnemyPoolable* target = world.Enemy(10, 1000);
     ASSERT_TRUE(world.FireAt(target));
     engine::Harness& h = world.w.h;

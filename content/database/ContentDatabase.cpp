@@ -51,7 +51,8 @@ LoadResult ContentDatabase::Load(const std::string& directory) {
     loaded_ = true;
     std::vector<std::string>& errors = result.errors;
     ContentFilesRead read;
-    read.currencies = ReadFile(directory, CURRENCIES_FILE, errors, [&](ContentReader& r) { CurrenciesReader(*this).Read(r); });
+    read.currencies =
+        ReadFile(directory, CURRENCIES_FILE, errors, [&](ContentReader& r) { CurrenciesReader(*this).Read(r); });
     read.enemies = ReadFile(directory, ENEMIES_FILE, errors,
                             [&](ContentReader& r) { EnemiesReader(*this, read.currencies).Read(r); });
     read.battle = ReadFile(directory, BATTLE_FILE, errors, [&](ContentReader& r) { BattleReader(*this).Read(r); });

@@ -71,7 +71,9 @@ struct ContentFilesRead {
     bool heroes = false;
 };
 
-// Keeps the records and has one reader per data file fill them (content/database/…Reader).
+// Owns the records. Load has one reader per data file fill them (CurrenciesReader, EnemiesReader,
+// BattleReader, HeroesReader, LevelsReader, EconomyReader), in that order: later files refer to
+// earlier ones.
 class ContentDatabase {
 public:
     // The data files, relative to the content directory.

@@ -30,7 +30,8 @@ constexpr int MAX_SPECIAL_COUNT = 20;
 
 void HeroesReader::Read(ContentReader& r) {
     const engine::JsonValue& list = r.Array(r.root(), "", "heroes", true, 1);
-    r.ForEachObject(list, "heroes", [&](const engine::JsonValue& entry, const std::string& at) { ReadHero(r, entry, at); });
+    r.ForEachObject(list, "heroes",
+                    [&](const engine::JsonValue& entry, const std::string& at) { ReadHero(r, entry, at); });
     MakeHeroCardItems();
 }
 

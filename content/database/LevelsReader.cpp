@@ -14,7 +14,8 @@ void LevelsReader::Read(ContentReader& r) {
     r.ForEachObject(spawners, "spawners",
                     [&](const engine::JsonValue& entry, const std::string& at) { ReadSpawner(r, entry, at); });
     const engine::JsonValue& levels = r.Array(r.root(), "", "levels", true, 1);
-    r.ForEachObject(levels, "levels", [&](const engine::JsonValue& entry, const std::string& at) { ReadLevel(r, entry, at); });
+    r.ForEachObject(levels, "levels",
+                    [&](const engine::JsonValue& entry, const std::string& at) { ReadLevel(r, entry, at); });
 }
 
 void LevelsReader::ReadSpawner(ContentReader& r, const engine::JsonValue& entry, const std::string& at) {
@@ -41,18 +42,18 @@ Wave LevelsReader::ReadWave(ContentReader& r, const engine::JsonValue& entry, co
     const std::string groupsAt = ContentReader::Join(at, "enemySpawns");
     long long total = 0;
     r.ForEachObject(r.Array(entry, at, "enemySpawns", true, 1), groupsAt,
-                  [&](const engine::JsonValue& g, const std::string& gAt) {
-                      EnemySpawnInfo group;
-                      const std::string name = r.String(g, gAt, "enemy", std::nullopt);
-                      if (const EnemyKind* kind = db_.FindEnemy(name))
-                          group.enemyRecipe = &kind->recipe;
-                      else if (!name.empty() && read_.enemies)
-                          r.Error(ContentReader::Join(gAt, "enemy"), "unknown enemy \"" + name + "\"");
-                      group.count = r.Int(g, gAt, "count", std::nullopt, 1, EnemyPathManager::MAX_BUFFER_SIZE);
-                      group.health = r.Float(g, gAt, "health", std::nullopt, POSITIVE);
-                      total += group.count;
-                      wave.enemySpawns.push_back(group);
-                  });
+                    [&](const engine::JsonValue& g, const std::string& gAt) {
+                        EnemySpawnInfo group;
+                        const std::string name = r.String(g, gAt, "enemy", std::nullopt);
+                        if (const EnemyKind* kind = db_.FindEnemy(name))
+                            group.enemyRecipe = &kind->recipe;
+                        else if (!name.empty() && read_.enemies)
+                            r.Error(ContentReader::Join(gAt, "enemy"), "unknown enemy \"" + name + "\"");
+                        group.count = r.Int(g, gAt, "count", std::nullopt, 1, EnemyPathManager::MAX_BUFFER_SIZE);
+                        group.health = r.Float(g, gAt, "health", std::nullopt, POSITIVE);
+                        total += group.count;
+                        wave.enemySpawns.push_back(group);
+                    });
     // The path registry answers for at most this many living enemies.
     if (total > EnemyPathManager::MAX_BUFFER_SIZE)
         r.Error(groupsAt, "spawns " + std::to_string(total) + " enemies; at most " +
@@ -87,28 +88,29 @@ void LevelsReader::ReadLevel(ContentReader& r, const engine::JsonValue& entry, c
     db_.levels_.push_back(std::move(level));
 }
 
-std::vector<Item> LevelsReader::ReadRewards(ContentReader& r, const engine::JsonValue& entry, const std::string& at, const char* field,
-                              size_t minSize) {
+std::vector<Item> LevelsReader::ReadRewards(ContentReader& r, const engine::JsonValue& entry, const std::string& at,
+                                            const char* field, size_t minSize) {
     std::vector<Item> items;
     const std::string listAt = ContentReader::Join(at, field);
     r.ForEachObject(r.Array(entry, at, field, true, minSize), listAt,
-                  [&](const engine::JsonValue& e, const std::string& eAt) {
-                      const int amount = r.Int(e, eAt, "amount", std::nullopt, 1);
-                      // A currency, or fragments of a hero card ("random": of any hero).
-                      if (r.Has(e, "heroCard")) {
-                          if (r.Has(e, "currency"))
-                              r.Error(eAt, "names both a currency and a hero card; a reward is one of them");
-                          const std::string hero = r.String(e, eAt, "heroCard", std::nullopt);
-                          if (ItemSO* card = FindHeroCardItem(hero)) items.push_back(Item{card, amount});
-                          else if (read_.heroes && !hero.empty())
-                              r.Error(ContentReader::Join(eAt, "heroCard"),
-                                      "unknown hero \"" + hero + "\" (a hero's name or \"random\")");
-                          return;
-                      }
-                      const std::optional<ResourceType> type = CurrenciesReader::ReadReference(r, db_, read_.currencies, e, eAt, "currency");
-                      if (const CurrencySettings* currency = type ? db_.FindCurrency(*type) : nullptr)
-                          items.push_back(Item{currency->item, amount});
-                  });
+                    [&](const engine::JsonValue& e, const std::string& eAt) {
+                        const int amount = r.Int(e, eAt, "amount", std::nullopt, 1);
+                        // A currency, or fragments of a hero card ("random": of any hero).
+                        if (r.Has(e, "heroCard")) {
+                            if (r.Has(e, "currency"))
+                                r.Error(eAt, "names both a currency and a hero card; a reward is one of them");
+                            const std::string hero = r.String(e, eAt, "heroCard", std::nullopt);
+                            if (ItemSO* card = FindHeroCardItem(hero)) items.push_back(Item{card, amount});
+                            else if (read_.heroes && !hero.empty())
+                                r.Error(ContentReader::Join(eAt, "heroCard"),
+                                        "unknown hero \"" + hero + "\" (a hero's name or \"random\")");
+                            return;
+                        }
+                        const std::optional<ResourceType> type =
+                            CurrenciesReader::ReadReference(r, db_, read_.currencies, e, eAt, "currency");
+                        if (const CurrencySettings* currency = type ? db_.FindCurrency(*type) : nullptr)
+                            items.push_back(Item{currency->item, amount});
+                    });
     return items;
 }
 

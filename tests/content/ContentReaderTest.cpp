@@ -50,7 +50,8 @@ TEST(ContentReaderTest, ReportsEveryMemberNoReaderAskedFor) {
                                          {"name":"B","card":{"icon":"x"},"notes":null}],
                                "extra":{"deep":{"deeper":1}},"flag":true,"kind":"Box"})"));
     constexpr Named<int> SHAPES[] = {{"Box", 1}, {"Sphere", 2}};
-    r.ForEachObject(r.Array(r.root(), "", "heroes", true), "heroes", [&](const engine::JsonValue& hero, const std::string& at) {
+    const auto& heroes = r.Array(r.root(), "", "heroes", true);
+    r.ForEachObject(heroes, "heroes", [&](const engine::JsonValue& hero, const std::string& at) {
         r.String(hero, at, "name", std::nullopt);
         if (const engine::JsonValue* look = r.Has(hero, "look") ? r.Object(hero, at, "look") : nullptr) {
             EXPECT_EQ(r.Choice(*look, at + ".look", "shape", SHAPES, "shape"), 1);
@@ -79,10 +80,12 @@ TEST(ContentReaderTest, OutOfRangeNumbersAreShownAsWritten) {
         std::string error;
     } cases[] = {
         {"99999999999", true, "levels.json: levels[2].reward: 99999999999 is out of range (must be at least 1)"},
-        {"18446744073709551615", true, "levels.json: levels[2].reward: 18446744073709551615 is out of range (must be at least 1)"},
+        {"18446744073709551615", true,
+         "levels.json: levels[2].reward: 18446744073709551615 is out of range (must be at least 1)"},
         {"123456789012345678901234", true,
          "levels.json: levels[2].reward: 123456789012345678901234 is out of range (must be at least 1)"},
-        {"-99999999999999999999", true, "levels.json: levels[2].reward: -99999999999999999999 is out of range (must be at least 1)"},
+        {"-99999999999999999999", true,
+         "levels.json: levels[2].reward: -99999999999999999999 is out of range (must be at least 1)"},
         {"0", true, "levels.json: levels[2].reward: must be at least 1 (got 0)"},
         {"1.5", true, "levels.json: levels[2].reward: expected an integer"},
         {"1e39", false, "levels.json: levels[2].reward: 1e39 is out of range (must be in [0, 100])"},
@@ -94,7 +97,8 @@ TEST(ContentReaderTest, OutOfRangeNumbersAreShownAsWritten) {
         SCOPED_TRACE(c.number);
         std::vector<std::string> errors;
         ContentReader r("levels.json", errors);
-        ASSERT_TRUE(r.LoadText(std::string(R"({"levels":[{},{"reward":1.0},{"name":"x","reward":)") + c.number + "}]}"));
+        const std::string text = std::string(R"({"levels":[{},{"reward":1.0},{"name":"x","reward":)") + c.number + "}]}";
+        ASSERT_TRUE(r.LoadText(text));
         const engine::JsonValue& level = r.root()["levels"][2];
         if (c.integer)
             r.Int(level, "levels[2]", "reward", std::nullopt, 1);

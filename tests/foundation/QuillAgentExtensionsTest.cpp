@@ -32,12 +32,12 @@ TEST(QuillAgentExtensions, ArrivedOnlyStrictlyInsideTheSquaredDistanceIn3D) {
         float sqrMinimumDistance;
         bool arrived;
     } cases[] = {
-        {{0, 0, 0}, 0.01f, true},   // on the spot
-        {{0, 0, 0}, 0.0f, false},   // nothing is below zero
-        {{0.5f, 0, 0}, 0.3f, true},   // 0.25 < 0.3
-        {{0.5f, 0, 0}, 0.25f, false}, // exactly at the limit is not below it
-        {{0, 0.9f, 0}, 0.5f, false},  // height counts: 0.81
-        {{2, 0, 2}, 4.0f, false},     // squared, not plain: 8
+        {{0, 0, 0}, 0.01f, true},      // on the spot
+        {{0, 0, 0}, 0.0f, false},      // nothing is below zero
+        {{0.5f, 0, 0}, 0.3f, true},    // 0.25 < 0.3
+        {{0.5f, 0, 0}, 0.25f, false},  // exactly at the limit is not below it
+        {{0, 0.9f, 0}, 0.5f, false},   // height counts: 0.81
+        {{2, 0, 2}, 4.0f, false},      // squared, not plain: 8
     };
     for (const auto& c : cases) {
         Agent agent;

@@ -138,7 +138,8 @@ const GameSound GAME_SOUNDS[] = {
     {ClipTag::PlayerWin,
      [](SoundTrack& t) {
          t.Arpeggio(0, 0.11f, {G4, C5, E5, G5}, Tone{0, 0.16f, 0, 0, Wave::Triangle, 0.45f, 0.004f, 1.2f});
-         for (float f : {C5, E5, G5, C6}) t.Add(Tone{0.46f, 0.8f, f, f, Wave::Triangle, 0.3f, 0.01f, 1.3f, 5.5f, 0.008f});
+         for (float f : {C5, E5, G5, C6})
+             t.Add(Tone{0.46f, 0.8f, f, f, Wave::Triangle, 0.3f, 0.01f, 1.3f, 5.5f, 0.008f});
          t.Add(Tone{0.46f, 0.8f, C6 * 2, C6 * 2, Wave::Sine, 0.08f, 0.01f, 1.6f});
      },
      1.26f, 0.7f, Pause::Ignores},

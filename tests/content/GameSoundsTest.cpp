@@ -39,9 +39,9 @@ TEST(GameSounds, EveryPlayableTagHasOneConfigWithARegisteredRecipe) {
     std::set<std::string> names;
     for (ClipTag tag : tags) {
         SCOPED_TRACE(ClipTagName(tag));
-        const auto matches = std::count_if(configs.begin(), configs.end(), [tag](const ClipConfig& c) { return c.tag == tag; });
-        ASSERT_EQ(matches, 1);
-        const ClipConfig& config = *std::find_if(configs.begin(), configs.end(), [tag](const ClipConfig& c) { return c.tag == tag; });
+        const auto hasTag = [tag](const ClipConfig& c) { return c.tag == tag; };
+        ASSERT_EQ(std::count_if(configs.begin(), configs.end(), hasTag), 1);
+        const ClipConfig& config = *std::find_if(configs.begin(), configs.end(), hasTag);
         ASSERT_TRUE(config.clip);
         EXPECT_EQ(config.clip->name(), config.clipName);
         EXPECT_TRUE(engine::SoundSynth::Has(config.clipName));
@@ -58,7 +58,9 @@ TEST(GameSounds, EveryPlayableTagHasOneConfigWithARegisteredRecipe) {
     // A scene's audio manager loads the list without a complaint.
     gk::test::ScopedDataDirectory dir;
     engine::Harness h;
-    h.BuildScene([](engine::Scene& s) { s.CreateObject("Audio").AddComponent<GlobalAudioManager>().clipConfigs = GameClipConfigs(); });
+    h.BuildScene([](engine::Scene& s) {
+        s.CreateObject("Audio").AddComponent<GlobalAudioManager>().clipConfigs = GameClipConfigs();
+    });
     for (const engine::LogLine& line : h.logs()) EXPECT_NE(line.type, engine::LogType::Error) << line.text;
 }
 

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/SoundSynth.h"
 
 namespace game {
 
@@ -31,7 +34,12 @@ void GlobalAudioManager::OnCreate() {
         }
         ClipConfig& entry = clipDict[config.tag] = config;
         entry.clip = config.ResolveClip();
-        if (!entry.clip) engine::Log::Warning(std::string("Clip config ") + ClipTagName(config.tag) + " has no clip");
+        if (!entry.clip)
+            engine::Log::Warning(std::string("Clip config ") + ClipTagName(config.tag) + " has no clip");
+        else if (entry.clip->samples().empty() && !engine::SoundSynth::Has(entry.clip->name()))
+            // The game's sounds are synthesised: a clip without samples needs a registered recipe.
+            engine::Log::Error(fmt::format("Clip config {}: no sound recipe is registered for clip '{}'",
+                                           ClipTagName(config.tag), entry.clip->name()));
     }
 
     audioSources.clear();

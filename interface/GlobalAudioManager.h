@@ -14,7 +14,8 @@
 namespace game {
 
 // Callers reach it through Instance(), which is empty in scenes without one (the entry scene):
-// check it. Content fields are read when the manager is created.
+// check it. Content fields are read when the manager is created; a clip without samples whose
+// name no sound recipe registers is reported then, as an error.
 class GlobalAudioManager : public MonoSingleton<GlobalAudioManager> {
 public:
     static constexpr const char* MUTE_KEY = "quill_audio_muted";
@@ -40,7 +41,8 @@ public:
     static void PlayIfPresent(ClipTag tag);
     // Stops the first playing player with the tag's clip.
     void Stop(ClipTag tag);
-    // Holds or releases every player except those of ignore-pause sounds.
+    // Holds or releases every player except those of ignore-pause sounds. A one-shot played while
+    // held is not started (see AudioSource::Play): only ignore-pause sounds are heard in a pause.
     void SetPause(bool state);
     // Master volume 0 or 1; the choice is stored in the preferences.
     void SetMute(bool state);

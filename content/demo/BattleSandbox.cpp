@@ -23,6 +23,7 @@
 #include "content/database/ContentDatabase.h"
 #include "content/kit/ContentSprites.h"
 #include "content/kit/CurrencyCounter.h"
+#include "content/kit/GameSounds.h"
 #include "content/kit/HudKit.h"
 #include "content/kit/BattlePopups.h"
 #include "content/demo/PlaceholderTurret.h"
@@ -65,7 +66,6 @@
 #include "interface/AmbianceManager.h"
 #include "interface/ButtonInteraction.h"
 #include "interface/CameraManager.h"
-#include "interface/ClipLibrary.h"
 #include "interface/GlobalAudioManager.h"
 #include "interface/NotchSafeArea.h"
 #include "interface/PopupManager.h"
@@ -266,7 +266,7 @@ void BuildManagers(engine::Scene& scene, const ContentDatabase& content, const S
     scene.CreateObject("LevelStatusManager").AddComponent<LevelStatusManager>().levelInfos = content.levels();
     scene.CreateObject("PopupManager").AddComponent<PopupManager>();
     scene.CreateObject("GlobalAudioManager").AddComponent<GlobalAudioManager>().clipConfigs =
-        ClipLibrary::DefaultClipConfigs();
+        GameClipConfigs();
     scene.CreateObject("WaveManager").AddComponent<WaveManager>().spawnerSO = spawner;
     scene.CreateObject("DamageCounterManager").AddComponent<DamageCounterManager>().textRecipe =
         &content.damageTextRecipe();

@@ -1,6 +1,7 @@
 // The demo scene: models on a board, a popup, a toast and the loading screen.
 #include "content/demo/DemoScene.h"
 
+#include "content/kit/GameSounds.h"
 #include "content/kit/InterfaceKit.h"
 #include "content/kit/SceneKit.h"
 #include "engine/Time.h"
@@ -10,7 +11,6 @@
 #include "foundation/SceneLoader.h"
 #include "interface/BasePopup.h"
 #include "interface/GlobalAudioManager.h"
-#include "interface/ClipLibrary.h"
 #include "interface/PopupHider.h"
 #include "interface/PopupManager.h"
 #include "interface/ToastMessagePopup.h"
@@ -102,7 +102,7 @@ void BuildDemoScene(engine::Scene& scene, int ownBuildIndex, bool scripted) {
     systems.AddComponent<EventSystemDeduplicator>();
     systems.AddComponent<PopupManager>();
     auto& audio = systems.AddComponent<GlobalAudioManager>();
-    audio.clipConfigs = ClipLibrary::DefaultClipConfigs();
+    audio.clipConfigs = GameClipConfigs();
 
     engine::GameObject& canvas = ui::MakeCanvas(scene, "Canvas");
     ui::MakeLabel(canvas.transform(), "Title", "Gridkeep", 110, glm::vec2(0.5f, 1.0f), glm::vec2(900, 160),

@@ -9,6 +9,7 @@
 #include "content/database/ContentDatabase.h"
 #include "content/kit/ContentSprites.h"
 #include "content/kit/CurrencyCounter.h"
+#include "content/kit/GameSounds.h"
 #include "content/kit/InterfaceKit.h"
 #include "content/kit/SceneKit.h"
 #include "engine/GameObject.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/UiInputDispatcher.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "interface/ClipLibrary.h"
 #include "interface/GlobalAudioManager.h"
 #include "interface/MenuButtonController.h"
 #include "interface/MenuPanelSwitcher.h"
@@ -61,7 +61,7 @@ void BuildWorld(engine::Scene& scene) {
     world::MakeCamera(scene, {0.0f, 10.0f, -10.0f}, glm::vec3(0.0f));
     scene.CreateObject("PopupManager").AddComponent<PopupManager>();
     scene.CreateObject("GlobalAudioManager").AddComponent<GlobalAudioManager>().clipConfigs =
-        ClipLibrary::DefaultClipConfigs();
+        GameClipConfigs();
     scene.CreateObject("CardCollectionManager").AddComponent<CardCollectionManager>();
     scene.CreateObject("EventSystem").AddComponent<engine::UiInputDispatcher>();
 }

@@ -19,7 +19,10 @@ void AudioSource::Play() {
         return;
     }
     time_ = 0.0;
-    if (!clip) {
+    // A one-shot the listener pause would hold from its first sample is not started at all: held,
+    // it would sound only after the pause, late and together with every other sound started
+    // meanwhile. A loop starts held and sounds once the pause ends.
+    if (!clip || (!loop && ListenerHolds())) {
         playing_ = false;
         return;
     }
@@ -37,7 +40,9 @@ void AudioSource::SetTime(float seconds) {
     time_ = std::clamp(static_cast<double>(seconds), 0.0, length);
 }
 
-bool AudioSource::isHeldByPause() const { return playing_ && !ignoreListenerPause && AudioSystem::Get().paused(); }
+bool AudioSource::isHeldByPause() const { return playing_ && ListenerHolds(); }
+
+bool AudioSource::ListenerHolds() const { return !ignoreListenerPause && AudioSystem::Get().paused(); }
 
 float AudioSource::outputVolume() const {
     return std::clamp(volume, 0.0f, 1.0f) * AudioSystem::Get().masterVolume();

@@ -12,7 +12,9 @@ namespace engine {
 // The playback position advances with real time (not game time) times the pitch, once per frame
 // by the AudioSystem, before the updates; so a one-shot ends after length ÷ pitch seconds of real
 // time. While AudioListener::pause() is set, a player that does not ignore the listener pause
-// holds its position (it still counts as playing). Disabling the player stops it.
+// holds its position (it still counts as playing) and goes on when the pause ends; a one-shot
+// started on such a player during the pause is not started at all (never queued for later).
+// Disabling the player stops it.
 class AudioSource : public Behaviour {
 public:
     std::shared_ptr<const AudioClip> clip;
@@ -21,8 +23,9 @@ public:
     bool loop = false;
     bool ignoreListenerPause = false;
 
-    // Starts the clip from its beginning (again, if it is already playing). Without a clip, or on a
-    // disabled or inactive player, nothing plays (the latter is logged).
+    // Starts the clip from its beginning (again, if it is already playing). Without a clip, on a
+    // disabled or inactive player (logged), or for a one-shot the listener pause would hold,
+    // nothing plays and the player stops.
     void Play();
     void Stop();
     bool isPlaying() const { return playing_; }
@@ -43,6 +46,9 @@ public:
     void OnDisable() override;
 
 private:
+    // Whether the listener pause holds this player now, playing or not.
+    bool ListenerHolds() const;
+
     bool playing_ = false;
     double time_ = 0.0;
     uint32_t playCount_ = 0;

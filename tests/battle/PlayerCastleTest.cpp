@@ -13,6 +13,7 @@
 #include "battle/TimerManager.h"
 #include "battle/WaveManager.h"
 #include "battle/WinPopup.h"
+#include "content/kit/GameSounds.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -61,11 +62,19 @@ struct Battle {
         for (const auto& heart : hearts->hearts) out.push_back(heart->sprite() == "full" ? "full" : "empty");
         return out;
     }
-    bool Playing(ClipTag tag) const {
-        const std::string name = ClipTagName(tag);
+    // The pool player with the tag's clip, or nullptr when none plays it.
+    const engine::AudioSource* PlayerOf(ClipTag tag) const {
+        const auto config = audio->clipDict.find(tag);
+        if (config == audio->clipDict.end()) return nullptr;
         for (const auto& player : audio->audioSources)
-            if (player->isPlaying() && player->clip && player->clip->name() == name) return true;
-        return false;
+            if (player->isPlaying() && player->clip == config->second.clip) return player.Get();
+        return nullptr;
+    }
+    bool Playing(ClipTag tag) const { return PlayerOf(tag) != nullptr; }
+    // Playing and not held by the audio pause.
+    bool Heard(ClipTag tag) const {
+        const engine::AudioSource* player = PlayerOf(tag);
+        return player && !player->isHeldByPause();
     }
 };
 
@@ -80,14 +89,9 @@ struct CastleFixture : ::testing::Test {
             b.timer = &s.CreateObject("Timer").AddComponent<TimerManager>();
             b.waves = &s.CreateObject("Waves").AddComponent<WaveManager>();
             b.waves->spawnerSO = &noWaves;
+            // The game's own sounds: which of them go on through the pause is what is tested.
             b.audio = &s.CreateObject("Audio").AddComponent<GlobalAudioManager>();
-            for (ClipTag tag : {ClipTag::PlayerDamage, ClipTag::PlayerHeal, ClipTag::PlayerLose,
-                                ClipTag::CastleExplosion, ClipTag::PlayerWin}) {
-                ClipConfig config;
-                config.tag = tag;
-                config.clip = std::make_shared<engine::AudioClip>(ClipTagName(tag), 30.0f);
-                b.audio->clipConfigs.push_back(config);
-            }
+            b.audio->clipConfigs = GameClipConfigs();
             b.revive = &s.CreateObject("Revive").AddComponent<RevivePopup>();
             b.win = &s.CreateObject("Win").AddComponent<WinPopup>();
 
@@ -143,7 +147,7 @@ TEST_F(CastleFixture, EachHitEmptiesAHeartFlashesAndIsSaved) {
         EXPECT_EQ(dir.Read(RECORD), hit.record);
         EXPECT_EQ(damaged, n);
         EXPECT_FLOAT_EQ(b.flash->alpha(), 0.6f);
-        EXPECT_TRUE(b.Playing(ClipTag::PlayerDamage));
+        EXPECT_TRUE(b.Heard(ClipTag::PlayerDamage));
         EXPECT_EQ(engine::Haptics::calls().size(), static_cast<size_t>(n));
         EXPECT_EQ(engine::Haptics::calls().back().preset, engine::HapticPreset::MediumImpact);
         // Only full hearts pulse.
@@ -170,7 +174,7 @@ TEST_F(CastleFixture, FailSequenceTakesThreeRealSecondsWithGameTimePaused) {
         b.castle->TakeDamage();
         EXPECT_TRUE(b.castle->holdsPause);
         EXPECT_TRUE(b.explosion->isPlaying());
-        EXPECT_TRUE(b.Playing(ClipTag::PlayerLose));
+        EXPECT_TRUE(b.Heard(ClipTag::PlayerLose));
         h.Step();
         const double gameTime = engine::Time::time();
 
@@ -178,7 +182,7 @@ TEST_F(CastleFixture, FailSequenceTakesThreeRealSecondsWithGameTimePaused) {
         EXPECT_EQ(engine::Time::timeScale(), 0.0f);
         EXPECT_FALSE(b.Playing(ClipTag::CastleExplosion));
         h.StepSeconds(0.2);
-        EXPECT_TRUE(b.Playing(ClipTag::CastleExplosion));
+        EXPECT_TRUE(b.Heard(ClipTag::CastleExplosion));
         h.StepSeconds(1.3);
         EXPECT_FALSE(b.revive->isShown);
         EXPECT_EQ(engine::Time::time(), gameTime);
@@ -193,6 +197,49 @@ TEST_F(CastleFixture, FailSequenceTakesThreeRealSecondsWithGameTimePaused) {
     }
 }
 
+TEST_F(CastleFixture, TheFailSequenceIsHeardAndNothingHeldBurstsOutAfterTheRevive) {
+    Battle b = Build(1);
+    h.Step();
+    // A battle sound that was playing when the castle fell.
+    b.audio->Play(ClipTag::MeteorExplosion);
+    h.StepSeconds(0.1);
+    b.castle->TakeDamage();
+    ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(b.Heard(ClipTag::PlayerDamage)) << "the lethal hit";
+    EXPECT_TRUE(b.Heard(ClipTag::PlayerLose));
+    const engine::AudioSource* held = b.PlayerOf(ClipTag::MeteorExplosion);
+    ASSERT_NE(held, nullptr);
+    const float heldAt = held->time();
+
+    // Battle sounds started while the game stands still are not kept for later.
+    b.audio->Play(ClipTag::Enemy_Hit);
+    b.audio->Play(ClipTag::HeroLevelUp);
+    EXPECT_FALSE(b.Playing(ClipTag::Enemy_Hit));
+    EXPECT_FALSE(b.Playing(ClipTag::HeroLevelUp));
+
+    h.StepSeconds(0.5);
+    EXPECT_TRUE(b.Heard(ClipTag::PlayerLose));
+    EXPECT_GT(b.PlayerOf(ClipTag::PlayerLose)->time(), 0.4f);
+    h.StepSeconds(1.1);
+    EXPECT_TRUE(b.Heard(ClipTag::CastleExplosion));
+    h.StepSeconds(1.5);
+    ASSERT_TRUE(b.revive->isShown);
+    EXPECT_FLOAT_EQ(held->time(), heldAt) << "held through the pause at its position";
+
+    b.castle->Revive();  // from the revive popup, which still holds the pause
+    EXPECT_TRUE(b.Heard(ClipTag::PlayerHeal));
+    b.revive->Hide();
+    ASSERT_EQ(engine::Time::timeScale(), 1.0f);
+    h.Step();
+    // What was held goes on where it stopped; nothing started during the pause plays now.
+    EXPECT_TRUE(b.Heard(ClipTag::MeteorExplosion));
+    EXPECT_GT(held->time(), heldAt);
+    for (ClipTag tag : {ClipTag::Enemy_Hit, ClipTag::HeroLevelUp, ClipTag::PlayerDamage, ClipTag::PlayerLose}) {
+        SCOPED_TRACE(ClipTagName(tag));
+        EXPECT_FALSE(b.Playing(tag));
+    }
+}
+
 TEST_F(CastleFixture, ReviveRestoresEveryHeartStopsTheExplosionAndHeals) {
     Battle b = Build();
     for (int i = 0; i < 3; ++i) b.castle->TakeDamage();
@@ -203,7 +250,7 @@ TEST_F(CastleFixture, ReviveRestoresEveryHeartStopsTheExplosionAndHeals) {
     EXPECT_EQ(b.HeartSprites(), (std::vector<std::string>{"full", "full", "full"}));
     EXPECT_EQ(dir.Read(RECORD), R"({"currentHp":3})");
     EXPECT_FALSE(b.explosion->isEmitting());
-    EXPECT_TRUE(b.Playing(ClipTag::PlayerHeal));
+    EXPECT_TRUE(b.Heard(ClipTag::PlayerHeal));
 
     // A revive while the sequence still runs ends it and hands its pause back.
     b.revive->Hide();
@@ -226,7 +273,7 @@ TEST_F(CastleFixture, WinFollowsTheLastWaveEvenWhileGameTimeIsPaused) {
     h.Step();
     EXPECT_TRUE(b.win->isShown);
     EXPECT_EQ(reports.completed, 1);
-    EXPECT_TRUE(b.Playing(ClipTag::PlayerWin));
+    EXPECT_TRUE(b.Heard(ClipTag::PlayerWin));
 }
 
 TEST_F(CastleFixture, CastleFallingWithTheLastWaveOffersTheReviveFirstThenWins) {

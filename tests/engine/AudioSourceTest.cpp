@@ -99,6 +99,38 @@ TEST(AudioSource, ListenerPauseHoldsOnlyPlayersThatDoNotIgnoreIt) {
     EXPECT_FLOAT_EQ(ignoring.time(), 4.0f);
 }
 
+TEST(AudioSource, APlayDuringTheListenerPauseStartsOnlyWhatTheListenerWouldNotHold) {
+    struct Case {
+        const char* name;
+        bool loop, ignoresPause;
+        bool playing;        // right after Play, still paused
+        double timeAfter;    // one second after the pause ends
+    };
+    const Case cases[] = {
+        {"one-shot", false, false, false, 0.0},  // dropped: never sounds late
+        {"ignoring one-shot", false, true, true, 1.5 + 1.0},
+        {"loop", true, false, true, 1.0},  // held from the start, then plays
+        {"ignoring loop", true, true, true, 1.5 + 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        AudioSource& p = MakePlayer(std::make_shared<AudioClip>("long", 10.0f));
+        p.loop = c.loop;
+        p.ignoreListenerPause = c.ignoresPause;
+        AudioListener::SetPause(true);
+        const uint32_t plays = p.playCount();
+        p.Play();
+        EXPECT_EQ(p.isPlaying(), c.playing);
+        EXPECT_EQ(p.playCount(), plays + (c.playing ? 1u : 0u));
+        h.StepSeconds(1.5, kFrame);
+        AudioListener::SetPause(false);
+        h.StepSeconds(1, kFrame);
+        EXPECT_EQ(p.isPlaying(), c.playing);
+        EXPECT_DOUBLE_EQ(p.time(), c.timeAfter);
+    }
+}
+
 TEST(AudioSource, MasterVolumeScalesEveryPlayer) {
     Harness h;
     AudioSource& p = MakePlayer(std::make_shared<AudioClip>("blip", 1.0f));

@@ -12,15 +12,24 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/Harness.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
-#include "engine/backend/sdl/SoundSynth.h"
+#include "engine/audio/SoundSynth.h"
 
 using namespace engine;
 
 namespace {
 
+// Test sounds of about a second, long enough to outlast the few frames a test steps.
+void RegisterTestSounds() {
+    for (const char* name : {"test-long", "test-other"})
+        SoundSynth::Register(name, [](SoundTrack& t) {
+            t.Add(SoundTrack::Tone{0, 1.0f, 300, 200, SoundTrack::Wave::Triangle, 0.5f, 0.01f, 1.0f});
+        });
+}
+
 class SdlAudio : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterTestSounds();
         auto d = std::make_unique<SdlAudioDevice>();
         device = d.get();
         harness.engine().GetSystem<AudioSystem>().SetDevice(std::move(d));
@@ -39,7 +48,7 @@ protected:
 }  // namespace
 
 TEST_F(SdlAudio, PlayersHoldAChannelWhileTheyPlay) {
-    AudioSource& p = Player(SoundSynth::MakeClip("explosion"));
+    AudioSource& p = Player(SoundSynth::MakeClip("test-long"));
     p.volume = 0.5f;
     AudioListener::SetVolume(0.5f);
     EXPECT_EQ(device->ChannelOf(p), -1);
@@ -52,7 +61,7 @@ TEST_F(SdlAudio, PlayersHoldAChannelWhileTheyPlay) {
     EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
 
     // The listener pause holds the channel; a player that ignores it keeps going.
-    AudioSource& music = Player(SoundSynth::MakeClip("win"));
+    AudioSource& music = Player(SoundSynth::MakeClip("test-other"));
     music.ignoreListenerPause = true;
     music.Play();
     AudioListener::SetPause(true);
@@ -74,7 +83,7 @@ TEST_F(SdlAudio, PitchResamplesTheClip) {
         float pitch;
         double lengthRatio;  // of the mixed sound against pitch 1
     };
-    const auto clip = SoundSynth::MakeClip("charge");
+    const auto clip = SoundSynth::MakeClip("test-long");
     AudioSource& reference = Player(clip);
     reference.Play();
     harness.Step(1);
@@ -103,8 +112,8 @@ TEST_F(SdlAudio, ClipsWithoutSoundLogOnceAndPlayNothing) {
     }
     EXPECT_EQ(harness.CountLogs("no-such-sound"), 1u);
 
-    // A clip named after a synthesised effect needs no samples of its own.
-    AudioSource& named = Player(std::make_shared<AudioClip>("Level Up", 0.7f));
+    // A clip named after a registered recipe needs no samples of its own.
+    AudioSource& named = Player(std::make_shared<AudioClip>("test-long", 1.0f));
     named.Play();
     harness.Step(1);
     EXPECT_GE(device->ChannelOf(named), 0);

@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/SphereCollider.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "foundation/PoolingManager.h"
@@ -72,6 +73,7 @@ protected:
                     config.tag = tag;
                     config.clipName = std::string("test_") + ClipTagName(tag);
                     config.clipLength = 1;
+                    engine::SoundSynth::Register(config.clipName, [](engine::SoundTrack&) {});
                     audio->clipConfigs.push_back(config);
                 }
             });

@@ -1,5 +1,5 @@
 // The audio manager: choice of pool player, loops never cut, failures, pitch variation, pause,
-// mute persistence and output reset.
+// sounds started during the pause, clips without a recipe, mute persistence and output reset.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,8 +12,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/backend/headless/Harness.h"
-#include "interface/ClipLibrary.h"
 #include "interface/GlobalAudioManager.h"
 #include "tests/common/ScopedDataDirectory.h"
 
@@ -23,7 +23,9 @@ using engine::Scene;
 
 namespace {
 
+// The tests' clips are named "test_" + the tag, each with a registered (silent) recipe.
 ClipConfig Config(ClipTag tag, float length, bool loop = false, bool ignorePause = false, float pitch = 1.0f) {
+    engine::SoundSynth::Register(std::string("test_") + ClipTagName(tag), [](engine::SoundTrack&) {});
     ClipConfig c;
     c.Name = ClipTagName(tag);
     c.tag = tag;
@@ -170,6 +172,45 @@ TEST_F(AudioTest, PauseHoldsAllButIgnorePauseSounds) {
     EXPECT_GT(Player(0).time(), 0.4f);
 }
 
+TEST_F(AudioTest, OneShotsStartedDuringThePauseAreNotKeptForLater) {
+    Build(4, {Config(ClipTag::Enemy_Hit, 2), Config(ClipTag::PlayerLose, 2, false, true),
+              Config(ClipTag::Freeze, 2, true)});
+    audio->SetPause(true);
+    audio->Play(ClipTag::Enemy_Hit);
+    audio->Play(ClipTag::PlayerLose);
+    audio->Play(ClipTag::Freeze);
+    EXPECT_FALSE(Player(0).isPlaying()) << "a battle one-shot during the pause is dropped";
+    EXPECT_TRUE(Player(1).isPlaying());
+    EXPECT_TRUE(Player(2).isPlaying()) << "a loop waits, held, for the pause to end";
+    EXPECT_TRUE(Player(2).isHeldByPause());
+    h.StepSeconds(1);
+    EXPECT_GT(Player(1).time(), 0.9f);
+    EXPECT_FLOAT_EQ(Player(2).time(), 0.0f);
+
+    audio->SetPause(false);
+    h.StepSeconds(0.5);
+    EXPECT_FALSE(Player(0).isPlaying());
+    EXPECT_GT(Player(2).time(), 0.4f);
+    // Once the pause is over the same sound plays again.
+    audio->Play(ClipTag::Enemy_Hit);
+    EXPECT_EQ(ClipOf(Player(3)), "test_Enemy_Hit");
+    EXPECT_TRUE(Player(3).isPlaying());
+}
+
+TEST_F(AudioTest, AClipWithoutSamplesOrARegisteredRecipeIsAnErrorWhenLoaded) {
+    ClipConfig unknown;
+    unknown.tag = ClipTag::Lightning;
+    unknown.clipName = "test_no_recipe_for_this";
+    unknown.clipLength = 1;
+    ClipConfig withSamples;
+    withSamples.tag = ClipTag::RockThrow;
+    withSamples.clip = std::make_shared<engine::AudioClip>("test_own_samples", 0.5f, 100, 1, std::vector<float>(50));
+    Build(2, {unknown, withSamples, Config(ClipTag::UI_Tap, 1)});
+    EXPECT_TRUE(h.HasLog(engine::LogType::Error,
+                         "Clip config Lightning: no sound recipe is registered for clip 'test_no_recipe_for_this'"));
+    EXPECT_EQ(h.CountLogs("no sound recipe"), 1u);
+}
+
 TEST_F(AudioTest, OneShotsEndAfterTheirClipLength) {
     Build(1, {Config(ClipTag::UI_Tap, 0.3f)});
     audio->Play(ClipTag::UI_Tap);
@@ -230,33 +271,4 @@ TEST_F(AudioTest, PlayIfPresentWithoutAManagerDoesNothing) {
     h.BuildScene([](Scene&) {});
     GlobalAudioManager::PlayIfPresent(ClipTag::UI_Tap);
     EXPECT_TRUE(h.logs().empty());
-}
-
-TEST(ClipLibrary, EveryTagHasATimedClip) {
-    const std::vector<ClipConfig> configs = ClipLibrary::DefaultClipConfigs();
-    std::set<ClipTag> tags;
-    std::set<std::string> names;
-    for (const ClipConfig& c : configs) {
-        SCOPED_TRACE(c.Name);
-        ASSERT_TRUE(c.clip);
-        EXPECT_GT(c.clip->length(), 0.0f);
-        EXPECT_FALSE(c.loop);
-        EXPECT_GT(c.volume, 0.0f);
-        EXPECT_LE(c.volume, 1.0f);
-        tags.insert(c.tag);
-        names.insert(c.clip->name());
-    }
-    EXPECT_EQ(tags.size(), 19u);
-    EXPECT_EQ(tags.count(ClipTag::None), 0u);
-    EXPECT_EQ(names.size(), 19u);
-    EXPECT_EQ(configs.at(0).clip->name(), "sfx_ui_tap");
-    EXPECT_EQ(configs.at(6).clip->name(), "sfx_hero_level_up");
-
-    // Content files carry the clip by name and length.
-    std::string error;
-    ClipConfig read;
-    ASSERT_TRUE(engine::RecordFromText(engine::RecordToText(configs.at(6)), read, error)) << error;
-    EXPECT_EQ(read.tag, ClipTag::HeroLevelUp);
-    EXPECT_EQ(read.ResolveClip()->name(), "sfx_hero_level_up");
-    EXPECT_FLOAT_EQ(read.ResolveClip()->length(), configs.at(6).clip->length());
 }

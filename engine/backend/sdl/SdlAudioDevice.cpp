@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/backend/sdl/SoundSynth.h"
+#include "engine/audio/SoundSynth.h"
 
 namespace engine {
 

@@ -253,6 +253,7 @@ int Run(const Options& options) {
             std::unique_ptr<game::autoplay::AutoplayBot> bot;
             const WallClock::time_point start = WallClock::now();
             std::optional<double> coldStartSeconds;  // to the first menu frame, when one was shown
+            WallClock::time_point frameStart = start;
             if (options.autoplay && wholeGame) {
                 game::autoplay::BotOptions botOptions;
                 botOptions.levels = options.levels > 0 ? options.levels : 1000000;
@@ -261,11 +262,16 @@ int Run(const Options& options) {
                 bot->onLevelFinished = [](const game::autoplay::LevelReport& level) {
                     std::printf("%s\n", game::autoplay::AutoplayReport::SummaryLine(level).c_str());
                 };
-                sdl.beforeStep = [&bot] { bot->BeforeFrame(); };
-                sdl.afterStep = [&bot, &engine, &coldStartSeconds, start](double seconds) {
+                // The bot's levels measure the wall-clock time of each step, as headless: the
+                // frame's length given to the step is game time.
+                sdl.beforeStep = [&bot, &frameStart] {
+                    bot->BeforeFrame();
+                    frameStart = WallClock::now();
+                };
+                sdl.afterStep = [&bot, &engine, &coldStartSeconds, &frameStart, start](double) {
+                    bot->AfterFrame(SecondsSince(frameStart));
                     if (!coldStartSeconds && engine.activeScene().buildIndex() == game::MENU_SCENE)
                         coldStartSeconds = SecondsSince(start);
-                    bot->AfterFrame(seconds);
                     return !bot->finished();
                 };
             }

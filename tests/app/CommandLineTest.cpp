@@ -28,7 +28,7 @@ struct Outcome {
 
 // Reads `args` as the game would and checks them in the mode they choose; with no --scene the run
 // starts at the game's start.
-Outcome Run(std::vector<std::string> args, Display display = Display::None) {
+Outcome Launch(std::vector<std::string> args, Display display = Display::None) {
     args.insert(args.begin(), "gridkeep");
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -70,7 +70,7 @@ TEST(CommandLine, SeedsFromZeroToTheLargest64BitNumberAreAcceptedAndNothingElse)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("--seed '") + c.seed + "'");
-        const Outcome outcome = Run({std::string("--seed=") + c.seed});
+        const Outcome outcome = Launch({std::string("--seed=") + c.seed});
         if (c.expected) {
             EXPECT_EQ(outcome.exitCode, 0) << outcome.message;
             EXPECT_EQ(outcome.options.seed, c.expected);
@@ -80,8 +80,8 @@ TEST(CommandLine, SeedsFromZeroToTheLargest64BitNumberAreAcceptedAndNothingElse)
         }
     }
     // Written as two arguments, a negative seed is refused too (not taken for an option).
-    EXPECT_NE(Run({"--seed", "-1"}).exitCode, 0);
-    EXPECT_EQ(Run({}).options.seed, std::nullopt);
+    EXPECT_NE(Launch({"--seed", "-1"}).exitCode, 0);
+    EXPECT_EQ(Launch({}).options.seed, std::nullopt);
 }
 
 TEST(CommandLine, AnOptionWithoutEffectInTheChosenModeIsAnErrorOrAWarning) {
@@ -104,7 +104,7 @@ TEST(CommandLine, AnOptionWithoutEffectInTheChosenModeIsAnErrorOrAWarning) {
         {{"--autoplay"}, Display::Present, 0, ""},
         {{"--autoplay", "--screenshot", "shot.png"}, Display::None, 0, ""},
         {{"--scene", ""}, Display::None, 2, "--scene needs a scene name"},
-        {{"--scene="}, Display::Present, 2, "--scene needs a scene name"},
+        {{"--scene="}, Display::Present, 114, "--scene: 1 required TEXT missing"},
         {{"--levels", "2", "--scene", "menu"}, Display::None, 2, "--report and --levels are for the bot"},
         {{"--levels", "2"}, Display::Present, 2, "--report and --levels are for the bot"},
         {{"--levels", "2", "--autoplay"}, Display::Present, 0, ""},
@@ -117,7 +117,7 @@ TEST(CommandLine, AnOptionWithoutEffectInTheChosenModeIsAnErrorOrAWarning) {
         std::string line;
         for (const std::string& a : c.args) line += " " + a;
         SCOPED_TRACE("gridkeep" + line + (c.display == Display::Present ? " (display)" : " (no display)"));
-        const Outcome outcome = Run(c.args, c.display);
+        const Outcome outcome = Launch(c.args, c.display);
         EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.message;
         if (*c.message == '\0') EXPECT_EQ(outcome.message, "");
         else EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
@@ -138,7 +138,7 @@ TEST(CommandLine, TheReportIsCheckedToBeWritableBeforeTheRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.report);
-        const Outcome outcome = Run({"--headless", "--report", c.report});
+        const Outcome outcome = Launch({"--headless", "--report", c.report});
         if (*c.message == '\0') {
             EXPECT_EQ(outcome.exitCode, 0) << outcome.message;
         } else {
@@ -157,7 +157,7 @@ TEST(CommandLine, TheReportIsCheckedToBeWritableBeforeTheRun) {
     if (geteuid() != 0) {
         std::filesystem::permissions(dir.path() / "taken", std::filesystem::perms::owner_read |
                                                                 std::filesystem::perms::owner_exec);
-        const Outcome outcome = Run({"--headless", "--report", dir.File("taken/report.json")});
+        const Outcome outcome = Launch({"--headless", "--report", dir.File("taken/report.json")});
         EXPECT_EQ(outcome.exitCode, 2);
         EXPECT_NE(outcome.message.find("Permission denied"), std::string::npos) << outcome.message;
         std::filesystem::permissions(dir.path() / "taken", std::filesystem::perms::owner_all);

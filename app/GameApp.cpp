@@ -177,9 +177,9 @@ int Run(const Options& options) {
 
     // The scripted spine of a level, headless, without content.
     if (options.scene == SPINE_DEMO_NAME) {
-        if (!Accepted(CheckOptions(options, hasDisplay, false))) {
+        if (const OptionCheck check = CheckOptions(options, hasDisplay, false); !Accepted(check)) {
             engine::Preferences::Close();
-            return 2;
+            return check.exitCode;
         }
         std::printf("Gridkeep headless run (data in %s)\n", options.dataDir.c_str());
         const game::SpineDemoResult result = game::RunSpineDemo(options.dataDir);

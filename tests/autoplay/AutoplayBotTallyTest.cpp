@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "autoplay/AutoplayBotTally.h"
+#include "battle/WaveManager.h"
 #include "content/scenes/GameScenes.h"
 #include "heroes/BackpackManager.h"
 #include "heroes/DraggableObject.h"
 #include "heroes/GridController.h"
 #include "heroes/HeroMergeController.h"
+#include "heroes/HeroSpecialAttack.h"
 #include "heroes/SummonHeroButton.h"
 #include "progression/ResourceController.h"
 #include "progression/ResourceManager.h"
@@ -75,4 +77,40 @@ TEST_F(GameFixture, TheBotsTallyCountsWhatTheBattleReports) {
     summon->OnTapSummon();
     game.h.Step(2);
     EXPECT_EQ(game.ErrorLogs(), "");
+}
+
+TEST_F(GameFixture, TheBotsTallyCountsSpecialAttacksOfHeroesItFollowedBeforeTheyHadOne) {
+    GameInstance game(db);
+    game.h.engine().LoadSceneNow(BATTLE_SCENE);
+    game.h.Step(5);
+    BackpackManager* roster = BackpackManager::Instance();
+    SummonHeroButton* summon = game.h.engine().FindObjectOfType<SummonHeroButton>();
+    ASSERT_NE(summon, nullptr);
+    SetGold(100000);
+    // Re-rolled until a hero of more than one cell (one with a special attack) is offered.
+    DraggableObject* big = nullptr;
+    for (int roll = 0; roll < 50 && !big; ++roll) {
+        for (const engine::Ref<DraggableObject>& hero : roster->summonedHeroes)
+            if (hero && hero->gridSize.x * hero->gridSize.y > 1) big = hero.Get();
+        if (!big) summon->OnTapSummon();
+    }
+    ASSERT_NE(big, nullptr);
+    autoplay::AutoplayBotTally tally;
+    tally.Follow(game.h.engine());  // the hero is followed while it has no special attack yet
+    ASSERT_TRUE(Place(*big, *roster->gameplayGrid));
+    game.h.Step(1);
+    tally.Follow(game.h.engine());
+    HeroSpecialAttack* special = big->gameObject().GetComponentInChildren<HeroSpecialAttack>();
+    ASSERT_NE(special, nullptr);
+
+    WaveManager::Instance()->StartWave();
+    bool fired = false;
+    for (int frame = 0; frame < 60 * 60 && !fired; ++frame) {
+        game.h.Step(1);
+        special->SetSpecialAttackAsReady();
+        fired = special->TryPerformSpecialAttack();
+    }
+    ASSERT_TRUE(fired) << "no enemy came in reach";
+    EXPECT_FALSE(special->TryPerformSpecialAttack());  // charging again: not fired, not counted
+    EXPECT_EQ(tally.Take().specialsFired, 1);
 }

@@ -1,5 +1,6 @@
 // The bot's tally counts what the battle reports: a refused summon is no summon, a hero moved on
-// the battle grid is placed once, a merge is the standing hero's level rising.
+// the battle grid is placed once, a merge is the standing hero's level rising, a special attack
+// counts when it fires.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -2,6 +2,7 @@
 // offscreen screenshot, a headless autoplay of the first levels, and a single scene headless.
 #include "app/GameApp.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -32,6 +33,20 @@ namespace {
 constexpr int DEMO_SCENE_INDEX = 9;
 constexpr int DEFAULT_HEADLESS_LEVELS = 3;
 constexpr const char* SPINE_DEMO_NAME = "spine-demo";
+
+using WallClock = std::chrono::steady_clock;
+
+double SecondsSince(WallClock::time_point start) {
+    return std::chrono::duration<double>(WallClock::now() - start).count();
+}
+
+// Prints the warnings; false (with the error printed) when the command line is refused.
+bool Accepted(const OptionCheck& check) {
+    for (const std::string& warning : check.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+    if (check.error.empty()) return true;
+    std::fprintf(stderr, "%s\n", check.error.c_str());
+    return false;
+}
 
 // Loads the first scene. A scene started directly (not through the entry scene) gets the log
 // overlay here in development builds; the entry scene builds its own.
@@ -111,10 +126,12 @@ int RunHeadlessScene(engine::Engine& engine, int frames) {
 }
 
 // Headless autoplay from the bootstrap scene: one summary line per level, then the totals.
-int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t seed) {
+int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t seed,
+                        const game::EconomySettings& economy) {
     game::autoplay::RunOptions run;
     run.seed = seed;
     run.bot.levels = options.levels > 0 ? options.levels : DEFAULT_HEADLESS_LEVELS;
+    run.bot.KeepRevivePrice(economy);
     run.print = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -122,8 +139,11 @@ int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t
     const game::autoplay::RunResult result = game::autoplay::RunHeadless(engine, run);
     int won = 0;
     for (const auto& level : result.report.levels) won += level.result == "won" ? 1 : 0;
-    std::printf("autoplay: %d of %zu levels won in %.2f s (cold start to the menu %.0f ms)\n", won,
-                result.report.levels.size(), result.report.totalWallSeconds, result.report.coldStartSeconds * 1000.0);
+    std::printf("autoplay: %d of %zu levels won in %.2f s", won, result.report.levels.size(),
+                result.report.totalWallSeconds.value_or(0.0));
+    if (result.report.coldStartSeconds)
+        std::printf(" (cold start to the menu %.0f ms)", *result.report.coldStartSeconds * 1000.0);
+    std::printf("\n");
     if (!options.report.empty() && !WriteReport(options.report, result.report)) return 1;
     if (!result.completed) {
         std::fprintf(stderr, "gridkeep: autoplay stopped early: %s\n", result.error.c_str());
@@ -133,8 +153,6 @@ int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t
 }
 
 }  // namespace
-
-Options::Options() : dataDir(engine::Files::DefaultDataDirectory()) {}
 
 int Run(const Options& options) {
     engine::Log::SetStderrMinimum(options.verbose ? engine::LogType::Log : engine::LogType::Warning);
@@ -151,12 +169,18 @@ int Run(const Options& options) {
     const uint64_t seed = options.seed ? *options.seed : engine::Random::SeedFromClock();
     engine::Random::Seed(seed);
 
-    const bool offscreen = !options.screenshot.empty();
-    const bool windowed = !offscreen && !options.headless && engine::HasDisplay();
+    const bool hasDisplay = engine::HasDisplay();
+    const RunMode display = ChooseMode(options, hasDisplay, false);
+    const bool offscreen = display.offscreen;
+    const bool windowed = display.windowed;
     engine::Application::SetHeadless(!windowed);
 
     // The scripted spine of a level, headless, without content.
     if (options.scene == SPINE_DEMO_NAME) {
+        if (const OptionCheck check = CheckOptions(options, hasDisplay, false); !Accepted(check)) {
+            engine::Preferences::Close();
+            return check.exitCode;
+        }
         std::printf("Gridkeep headless run (data in %s)\n", options.dataDir.c_str());
         const game::SpineDemoResult result = game::RunSpineDemo(options.dataDir);
         engine::Preferences::Close();
@@ -195,20 +219,17 @@ int Run(const Options& options) {
             return 2;
         }
         const bool wholeGame = index == game::BOOTSTRAP_SCENE;
-        // The bot plays the whole game headless, or in the window when asked to.
-        const bool botPlays = wholeGame && (options.autoplay || (!windowed && !offscreen));
-        if (!botPlays && (!options.report.empty() || options.levels > 0)) {
-            std::fprintf(stderr, "gridkeep: --report and --levels are for the bot: play headless or with --autoplay, "
-                                 "without --scene\n");
+        const OptionCheck check = CheckOptions(options, hasDisplay, wholeGame);
+        if (!Accepted(check)) {
             engine::Preferences::Close();
-            return 2;
+            return check.exitCode;
         }
         if (!windowed && !offscreen) {
             engine::Screen::SetSize(540, 960);
             if (wholeGame) {
                 std::printf("Gridkeep headless autoplay (data in %s, seed %llu)\n", options.dataDir.c_str(),
                             static_cast<unsigned long long>(seed));
-                status = RunHeadlessAutoplay(engine, options, seed);
+                status = RunHeadlessAutoplay(engine, options, seed, content.economy());
             } else {
                 std::printf("Gridkeep headless run: %s (data in %s, seed %llu)\n", options.scene.c_str(),
                             options.dataDir.c_str(), static_cast<unsigned long long>(seed));
@@ -230,16 +251,27 @@ int Run(const Options& options) {
                             "_LightDirection",              true};
             // The bot can play in the window too, to watch it.
             std::unique_ptr<game::autoplay::AutoplayBot> bot;
+            const WallClock::time_point start = WallClock::now();
+            std::optional<double> coldStartSeconds;  // to the first menu frame, when one was shown
+            WallClock::time_point frameStart = start;
             if (options.autoplay && wholeGame) {
                 game::autoplay::BotOptions botOptions;
                 botOptions.levels = options.levels > 0 ? options.levels : 1000000;
+                botOptions.KeepRevivePrice(content.economy());
                 bot = std::make_unique<game::autoplay::AutoplayBot>(engine, botOptions);
                 bot->onLevelFinished = [](const game::autoplay::LevelReport& level) {
                     std::printf("%s\n", game::autoplay::AutoplayReport::SummaryLine(level).c_str());
                 };
-                sdl.beforeStep = [&bot] { bot->BeforeFrame(); };
-                sdl.afterStep = [&bot](double seconds) {
-                    bot->AfterFrame(seconds);
+                // The bot's levels measure the wall-clock time of each step, as headless: the
+                // frame's length given to the step is game time.
+                sdl.beforeStep = [&bot, &frameStart] {
+                    bot->BeforeFrame();
+                    frameStart = WallClock::now();
+                };
+                sdl.afterStep = [&bot, &engine, &coldStartSeconds, &frameStart, start](double) {
+                    bot->AfterFrame(SecondsSince(frameStart));
+                    if (!coldStartSeconds && engine.activeScene().buildIndex() == game::MENU_SCENE)
+                        coldStartSeconds = SecondsSince(start);
                     return !bot->finished();
                 };
             }
@@ -253,10 +285,13 @@ int Run(const Options& options) {
             LoadFirstScene(engine, index);
             status = backend.Run(engine, sdl);
             if (offscreen && status == 0) std::printf("wrote %s\n", options.screenshot.c_str());
+            if (bot) bot->EndRun();
             if (bot && !options.report.empty()) {
                 game::autoplay::AutoplayReport report;
                 report.seed = seed;
                 report.levels = bot->levels();
+                report.coldStartSeconds = coldStartSeconds;
+                report.totalWallSeconds = SecondsSince(start);
                 if (!WriteReport(options.report, report)) status = 1;
             }
         }

@@ -11,6 +11,7 @@
 #include "battle/StartWaveButton.h"
 #include "battle/WaveManager.h"
 #include "battle/WinPopup.h"
+#include "content/database/EconomySettings.h"
 #include "content/scenes/BootstrapScene.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -63,6 +64,10 @@ engine::Button* ButtonOf(const engine::Component* component) {
 
 }  // namespace
 
+void BotOptions::KeepRevivePrice(const EconomySettings& economy) {
+    gemReserve = economy.revive.currency == ResourceType::Gem ? economy.revive.cost : 0;
+}
+
 bool AutoplayBot::PopupWatch::Settled(const void* shown) {
     if (shown != popup) {
         popup = shown;
@@ -114,7 +119,6 @@ bool AutoplayBot::HandleAdPanel() {
     if ((panel->kind() != platform::AdKind::Rewarded || panel->rewardEarned()) &&
         platform::TestAdPanel::FindCloseButtonRect(close)) {
         fingers_.Tap(close.center(), 10);
-        ++current_.adsWatched;
     }
     return true;
 }
@@ -196,11 +200,26 @@ void AutoplayBot::FinishLevel(const char* result) {
 void AutoplayBot::ReportLevel() {
     if (!levelEnded_ || reported_) return;
     reported_ = true;
+    // What the game reported since the last level: an advertisement watched in the menu for the
+    // energy to start this level counts here too.
+    const PlayCounts counts = tally_.Take();
+    current_.heroesPlaced = counts.heroesPlaced;
+    current_.merges = counts.merges;
+    current_.summons = counts.summons;
+    current_.specialsFired = counts.specialsFired;
+    current_.adsWatched = counts.adsWatched;
     levels_.push_back(current_);
     if (onLevelFinished) onLevelFinished(current_);
 }
 
+void AutoplayBot::EndRun() {
+    if (reported_) return;
+    if (!levelEnded_) FinishLevel("unfinished");
+    ReportLevel();
+}
+
 void AutoplayBot::AfterFrame(double frameWallSeconds) {
+    if (framesSeen_++ % THINK_INTERVAL == 0) tally_.Follow(engine_);
     const bool battle = CurrentScreen() == Screen::Battle;
     // The marker reads empty before the first battle and once a battle scene is gone. A level is
     // reported when its scene goes, so what its end-of-level popup grants is counted.
@@ -333,18 +352,16 @@ bool AutoplayBot::PlanPlacement() {
     // 1. An offered hero onto an equal fighting one.
     for (DraggableObject* hero : offered)
         for (DraggableObject* target : fighting)
-            if (HeroMergeController* merge = hero->GetMergeController(); merge && merge->CanMerge(target)) {
+            if (HeroMergeController* merge = hero->GetMergeController(); merge && merge->IsMergeableWith(target)) {
                 drag(hero, target->transform().position());
-                ++current_.merges;
                 return true;
             }
     // 2. Two equal fighting heroes.
     for (DraggableObject* hero : fighting)
         for (DraggableObject* target : fighting)
             if (HeroMergeController* merge = hero->GetMergeController();
-                hero != target && merge && merge->CanMerge(target)) {
+                hero != target && merge && merge->IsMergeableWith(target)) {
                 drag(hero, target->transform().position());
-                ++current_.merges;
                 return true;
             }
     // 3. An offered hero onto free room on the battle grid.
@@ -354,27 +371,25 @@ bool AutoplayBot::PlanPlacement() {
     for (DraggableObject* hero : offered)
         if (battle->TryGetEmptyGridCells(hero->gridSize, cells)) {
             drag(hero, FootprintCentre(cells));
-            ++current_.heroesPlaced;
             return true;
         }
     // 4. Two equal offered heroes merge on the backpack, to be placed stronger.
     for (DraggableObject* hero : offered)
         for (DraggableObject* target : offered)
             if (HeroMergeController* merge = hero->GetMergeController();
-                hero != target && merge && merge->CanMerge(target)) {
+                hero != target && merge && merge->IsMergeableWith(target)) {
                 drag(hero, target->transform().position());
-                ++current_.merges;
                 return true;
             }
-    // 5. No room: unlock a locked battle cell when the gems for it are spare (a revive's price is
-    //    kept back).
+    // 5. No room: unlock a locked battle cell when the gems for it are spare (the reserve for a
+    //    revive is kept back).
     const int64_t gems = Balance(ResourceType::Gem);
     if (!offered.empty())
         for (const auto& [key, ref] : battle->cellDictionary) {
             GridCell* cell = ref.Get();
             GridCellLock* lock = cell ? cell->lockIcon.Get() : nullptr;
             if (!cell || !cell->isLocked || !lock || !lock->IsCellLocked()) continue;
-            if (gems < lock->GetUnlockCost() + 20) continue;
+            if (gems < lock->GetUnlockCost() + options_.gemReserve) continue;
             fingers_.Tap(ScreenOf(lock->transform().position()), 10);
             return true;
         }
@@ -385,7 +400,6 @@ bool AutoplayBot::PlanPlacement() {
     if (summon && summonsThisWave_ < MAX_SUMMONS_PER_WAVE && (room || !offered.empty()) &&
         Balance(ResourceType::Gold) >= summon->currentCost && TapButton(summon->summonButton.Get())) {
         ++summonsThisWave_;
-        ++current_.summons;
         return true;
     }
     return false;
@@ -397,10 +411,7 @@ bool AutoplayBot::FireSpecials() {
     for (HeroSpecialAttackButton* button : buttons) {
         engine::Image* fill = button->buttonFill.Get();
         if (!fill || fill->fillAmount() < 0.999f || button->specialAttackRoutine.IsRunning()) continue;
-        if (TapButton(button->attackButton.Get())) {
-            ++current_.specialsFired;
-            return true;
-        }
+        if (TapButton(button->attackButton.Get())) return true;
     }
     return false;
 }

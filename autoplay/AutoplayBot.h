@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "autoplay/AutoplayBotTally.h"
 #include "autoplay/AutoplayReport.h"
 #include "autoplay/FingerScript.h"
 #include "engine/Object.h"
@@ -27,6 +28,7 @@ namespace game {
 class DraggableObject;
 class GridCell;
 class GridController;
+struct EconomySettings;
 }  // namespace game
 
 namespace game::autoplay {
@@ -39,6 +41,11 @@ struct BotOptions {
     bool resumeOffered = true;  // take the menu's offer to resume an unfinished battle
     // Heroes the bot puts on the battle grid at most (a weak player, to lose on purpose in tests).
     int maxHeroesOnBoard = 1000;
+    // Gems kept back when unlocking cells, so that a revive stays affordable.
+    int64_t gemReserve = 0;
+
+    // Sets gemReserve to the revive's price from the economy data when revives cost gems, else 0.
+    void KeepRevivePrice(const EconomySettings& economy);
 };
 
 class AutoplayBot {
@@ -51,6 +58,9 @@ public:
     void AfterFrame(double frameWallSeconds);
 
     bool finished() const { return finished_; }
+    // Call once when the run stops: a level still being played is reported as "unfinished" (one
+    // whose end was seen but whose scene is still up, with its result).
+    void EndRun();
     const std::vector<LevelReport>& levels() const { return levels_; }
     // Called once per finished level.
     std::function<void(const LevelReport&)> onLevelFinished;
@@ -87,6 +97,8 @@ private:
     BotOptions options_;
     PopupWatch shownFor_;
     FingerScript fingers_;
+    AutoplayBotTally tally_;
+    int64_t framesSeen_ = 0;
     bool finished_ = false;
     int waitFrames_ = 0;
 

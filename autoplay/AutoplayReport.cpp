@@ -48,8 +48,8 @@ std::string AutoplayReport::ToJson() const {
         list.push_back(std::move(entry));
     }
     root["levels"] = std::move(list);
-    root["cold_start_seconds"] = Round(coldStartSeconds, 3);
-    root["total_wall_seconds"] = Round(totalWallSeconds, 3);
+    if (coldStartSeconds) root["cold_start_seconds"] = Round(*coldStartSeconds, 3);
+    if (totalWallSeconds) root["total_wall_seconds"] = Round(*totalWallSeconds, 3);
     return root.dump(2) + "\n";
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace game::autoplay {
 
 struct LevelReport {
     int level = 0;            // 1 for the first level
-    std::string result;       // "won" or "lost"
+    std::string result;       // "won", "lost", or "unfinished" when the run stopped during it
     int wavesCleared = 0;
     int waveCount = 0;
     int castleHp = 0;         // when the level ended
@@ -19,6 +20,7 @@ struct LevelReport {
     int64_t goldEarned = 0;   // every gain of the level's gold, spent or not
     int64_t goldSpent = 0;
     int64_t gemsEarned = 0;
+    // What the game reported during the level (see AutoplayBotTally).
     int heroesPlaced = 0;
     int merges = 0;
     int summons = 0;
@@ -32,8 +34,9 @@ struct LevelReport {
 struct AutoplayReport {
     uint64_t seed = 0;
     std::vector<LevelReport> levels;
-    double coldStartSeconds = 0;  // process start to the first menu frame
-    double totalWallSeconds = 0;
+    // Wall-clock measurements, left out of the JSON where the run did not take them.
+    std::optional<double> coldStartSeconds;  // start of the run to the first menu frame
+    std::optional<double> totalWallSeconds;
 
     // {"seed": 1, "levels": [{"level": 1, "result": "won", ...}], ...}
     std::string ToJson() const;

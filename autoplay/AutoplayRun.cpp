@@ -43,6 +43,7 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
             result.report.coldStartSeconds = Since(start);
         }
     }
+    bot.EndRun();
     result.report.levels = bot.levels();
     result.report.totalWallSeconds = Since(start);
     result.completed = bot.finished() && result.error.empty();

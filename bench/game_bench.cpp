@@ -49,6 +49,7 @@ void BM_AutoplayLevel(benchmark::State& state) {
         state.ResumeTiming();
         autoplay::RunOptions options;
         options.seed = 1;
+        options.bot.KeepRevivePrice(content.economy());
         const autoplay::RunResult result = autoplay::RunHeadless(engine, options);
         state.PauseTiming();
         if (!result.completed || result.report.levels.empty()) {

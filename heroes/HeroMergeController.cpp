@@ -43,16 +43,25 @@ const HeroStatSO* HeroMergeController::GetHeroStatSO() {
     return attack ? attack->statSO : nullptr;
 }
 
-bool HeroMergeController::CanMerge(DraggableObject* mergeTarget) {
+HeroMergeController::MergeCheck HeroMergeController::CheckMerge(DraggableObject* mergeTarget) {
     const DraggableObject* self = Draggable();
-    if (!mergeTarget || mergeTarget == self || mergeLevel >= MAX_MERGE_LEVEL) return false;
+    if (!mergeTarget || mergeTarget == self || mergeLevel >= MAX_MERGE_LEVEL) return MergeCheck::Refused;
     const HeroMergeController* other = mergeTarget->GetMergeController();
-    if (!other || other->mergeLevel != mergeLevel) return false;
-    if (TypeOf(*mergeTarget) != GetHeroStatSO()) return false;
-    if (self && self->gridSize == mergeTarget->gridSize) return true;
-    if (ToastMessagePopup* toast = ToastMessagePopup::Instance())
-        toast->ShowMessage("Heroes need to have the same grid type to be merged", 3.0f);
-    return false;
+    if (!other || other->mergeLevel != mergeLevel) return MergeCheck::Refused;
+    if (TypeOf(*mergeTarget) != GetHeroStatSO()) return MergeCheck::Refused;
+    return self && self->gridSize == mergeTarget->gridSize ? MergeCheck::Mergeable : MergeCheck::FootprintDiffers;
+}
+
+bool HeroMergeController::CanMerge(DraggableObject* mergeTarget) {
+    const MergeCheck check = CheckMerge(mergeTarget);
+    if (check == MergeCheck::FootprintDiffers)
+        if (ToastMessagePopup* toast = ToastMessagePopup::Instance())
+            toast->ShowMessage("Heroes need to have the same grid type to be merged", 3.0f);
+    return check == MergeCheck::Mergeable;
+}
+
+bool HeroMergeController::IsMergeableWith(DraggableObject* mergeTarget) {
+    return CheckMerge(mergeTarget) == MergeCheck::Mergeable;
 }
 
 void HeroMergeController::Merge(DraggableObject* mergeTarget) {

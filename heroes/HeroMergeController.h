@@ -33,6 +33,8 @@ public:
     // Whether the dragged hero `mergeTarget` can merge into this one: below the top level, the
     // same level, the same type and the same footprint (a different footprint shows a toast).
     bool CanMerge(DraggableObject* mergeTarget);
+    // CanMerge's answer without the toast: for a player weighing moves it has not made.
+    bool IsMergeableWith(DraggableObject* mergeTarget);
     // Removes `mergeTarget` from the battle, raises this hero one level and gives it a random
     // available type (its own when the battle has none). Callers check CanMerge.
     void Merge(DraggableObject* mergeTarget);
@@ -45,6 +47,8 @@ public:
     const HeroStatSO* GetHeroStatSO();
 
 private:
+    enum class MergeCheck { Mergeable, Refused, FootprintDiffers };
+    MergeCheck CheckMerge(DraggableObject* mergeTarget);
     DraggableObject* Draggable();
     HeroAttackController* AttackController();
 };

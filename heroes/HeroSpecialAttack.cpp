@@ -121,6 +121,7 @@ bool HeroSpecialAttack::TryPerformSpecialAttack() {
         punchTween = engine::PunchScale(sprite->transform(), glm::vec3(FIRE_PUNCH), FIRE_PUNCH_SECONDS, 0, 0.0f);
     }
     GlobalAudioManager::PlayIfPresent(soundEffect);
+    SpecialAttackPerformedEvent.Raise(this);
     return true;
 }
 

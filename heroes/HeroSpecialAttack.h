@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
 #include "engine/render/SpriteRenderer.h"
@@ -30,6 +31,9 @@ class HeroSpecialAttack : public engine::Behaviour {
 public:
     // Seconds every wave start adds before the charge resumes.
     static constexpr double WAVE_START_DELAY = 2.0;
+
+    // Raised each time it fires. The bot's tally listens, bound to the attack's lifetime.
+    engine::Event<HeroSpecialAttack*> SpecialAttackPerformedEvent;
 
     ClipTag soundEffect = ClipTag::None;  // content: played when it fires
 

@@ -68,6 +68,7 @@ void SummonHeroButton::OnTapSummon() {
     static_cast<void>(gold->TrySpendResource(currentCost));
     if (summonCount < INT32_MAX) ++summonCount;
     UpdateCost();
+    HeroSummonedEvent.Raise();
 }
 
 void SummonHeroButton::OnWaveFinished() {

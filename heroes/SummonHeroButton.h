@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,9 @@ public:
         int goldCount = 0;  // the battle's gold at the end of the last finished wave
         GK_JSON_MEMBER_FIELDS_DERIVED(Data, SaveData, goldCount)
     };
+
+    // Raised after each paid summon. The bot's tally listens, bound to the button's lifetime.
+    engine::Event<> HeroSummonedEvent;
 
     // Content settings.
     int costAmount = 10;            // price of the first summon after a wave

@@ -30,9 +30,11 @@ struct GameInstance {
     ScopedDataDirectory dir;
     engine::Harness h;
 
-    explicit GameInstance(const game::ContentDatabase& db) {
+    const game::ContentDatabase& db;
+
+    explicit GameInstance(const game::ContentDatabase& content) : db(content) {
         engine::Screen::SetSize(540, 960);
-        game::RegisterGameScenes(h.engine(), db);
+        game::RegisterGameScenes(h.engine(), content);
     }
 
     // The stored balance the game starts with (before the first launch).
@@ -52,6 +54,7 @@ struct GameInstance {
         engine::Random::Seed(seed);
         game::autoplay::RunOptions options;
         options.bot = bot;
+        options.bot.KeepRevivePrice(db.economy());
         options.seed = seed;
         options.afterFrame = std::move(afterFrame);
         return game::autoplay::RunHeadless(h.engine(), options);

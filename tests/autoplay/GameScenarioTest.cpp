@@ -4,6 +4,7 @@
 
 #include "battle/LevelStatusManager.h"
 #include "battle/ResumeDataManager.h"
+#include "battle/WaveManager.h"
 #include "content/scenes/BootstrapScene.h"
 #include "engine/Clock.h"
 #include "engine/ui/Text.h"
@@ -189,4 +190,21 @@ TEST_F(GameFixture, WithNoAdvertisementToShowThePlayerCanStillEndTheLevel) {
     EXPECT_FALSE(run.report.levels[0].revived);
     EXPECT_TRUE(game.h.HasLog("Error displaying ad") || game.h.HasLog("AdsIntegration | Ad result handled: Rewarded, Fail"));
     EXPECT_EQ(game.h.engine().activeScene().buildIndex(), MENU_SCENE);
+}
+
+TEST_F(GameFixture, ALevelStillBeingPlayedWhenTheRunStopsIsReportedUnfinished) {
+    GameInstance game(db);
+    // The player closes the game during the second wave.
+    const autoplay::RunResult run = game.Play({}, 1, [&] {
+        if (WaveManager* waves = WaveManager::Instance(); waves && waves->GetCurrentWaveIndex() == 1 && waves->IsWaveActive())
+            game.h.engine().RequestQuit();
+    });
+    EXPECT_FALSE(run.completed);
+    ASSERT_EQ(run.report.levels.size(), 1u);
+    const autoplay::LevelReport& level = run.report.levels[0];
+    EXPECT_EQ(level.level, 1);
+    EXPECT_EQ(level.result, "unfinished");
+    EXPECT_EQ(level.wavesCleared, 1);
+    EXPECT_GT(level.heroesPlaced, 0);
+    EXPECT_GT(level.frames, 0);
 }

@@ -175,6 +175,9 @@ TEST_F(MergeTest, OnlyHeroesOfOneTypeLevelAndFootprintMerge) {
         BuildBattle();
         DraggableObject& standing = Spawn(**c.standing.body, *battle, {0, 0}, *c.standing.type, c.standing.level);
         DraggableObject& dragged = Spawn(**c.dragged.body, *backpackGrid, {0, 0}, *c.dragged.type, c.dragged.level);
+        // Asking without acting gives the same answer and never shows the toast.
+        EXPECT_EQ(Merger(standing).IsMergeableWith(&dragged), c.merges);
+        EXPECT_FALSE(toast->isShown);
         EXPECT_EQ(Merger(standing).CanMerge(&dragged), c.merges);
         EXPECT_EQ(toast->isShown, c.toast);
         if (c.toast) {

@@ -1,0 +1,147 @@
+// Reading and checking the command line.
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "engine/Files.h"
+
+namespace gk::app {
+
+namespace {
+
+// Exit status of a command line the game refuses after reading it.
+constexpr int USAGE_ERROR = 2;
+
+}  // namespace
+
+Options::Options() : dataDir(engine::Files::DefaultDataDirectory()) {}
+
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    // from_chars takes no sign, no spaces and no prefix, and reports an overflow.
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine result;
+    Options& options = result.options;
+    std::string seedText;
+    CLI::App cli{"Gridkeep: a tower-defence game with merging"};
+    cli.add_option("--data-dir", options.dataDir, "Directory for save files and preferences")
+        ->default_str(options.dataDir);
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window (also the default with no display): the bot plays the first levels");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "Let the bot play in the window or on a --screenshot run. Headless it always plays (a warning); "
+                 "with a --scene other than the game's start it cannot play (an error)");
+    cli.add_option("--levels", options.levels,
+                   "Levels the bot plays (default: 3 headless, until closed in a window); an error where the bot "
+                   "does not play")
+        ->check(CLI::Range(1, 10'000));
+    cli.add_option("--report", options.report,
+                   "Write the bot's report of each level to this JSON file; checked to be writable before the run, "
+                   "an error where the bot does not play");
+    cli.add_option("--scene", options.scene,
+                   "Start in the scene of this name instead of the game's start (e.g. menu, battle-sandbox, demo); "
+                   "an empty name is an error");
+    cli.add_option("--screenshot", options.screenshot, "Render offscreen and write the last frame as a PNG")
+        ->check([](const std::string& path) {
+            return path.size() > 4 && path.substr(path.size() - 4) == ".png" ? std::string() : "must end in .png";
+        });
+    cli.add_option("--frames", options.frames,
+                   "Frames to run before the screenshot, the end of a headless --scene run or the window's close; "
+                   "an error when the bot plays headless (it stops after --levels)")
+        ->check(CLI::Range(1, 10'000'000));
+    cli.add_option("--seed", seedText, "Seed of the shared random generator, 0 to 18446744073709551615 "
+                                       "(default: from the clock)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseSeed(text) ? std::string() : "must be a whole number from 0 to 18446744073709551615";
+            },
+            "SEED"));
+    cli.add_flag("--dev", options.dev, "Development build: log overlay and drawing statistics");
+    cli.add_flag("--verbose", options.verbose, "Print information log lines too");
+    cli.add_flag("--list-scenes", options.listScenes, "List the scenes --scene accepts and exit");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out, err;
+        result.exitCode = cli.exit(e, out, err);
+        result.output = out.str() + err.str();
+        return result;
+    }
+    if (cli.count("--scene") > 0 && options.scene.empty()) {
+        result.exitCode = USAGE_ERROR;
+        result.output = "gridkeep: --scene needs a scene name (--list-scenes lists them)\n";
+        return result;
+    }
+    if (!seedText.empty()) options.seed = ParseSeed(seedText);
+    return result;
+}
+
+RunMode ChooseMode(const Options& options, bool hasDisplay, bool wholeGame) {
+    RunMode mode;
+    mode.offscreen = !options.screenshot.empty();
+    mode.windowed = !mode.offscreen && !options.headless && hasDisplay;
+    // The bot plays the whole game headless, or in the window or offscreen when asked to.
+    mode.botPlays = wholeGame && (options.autoplay || (!mode.windowed && !mode.offscreen));
+    return mode;
+}
+
+std::string ReportPathProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    if (fs::is_directory(file, ec)) return "it is a directory";
+    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) return "it is not a regular file";
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (!fs::is_directory(dir, ec)) return fmt::format("there is no directory '{}'", dir.string());
+    // A real file beside it, as the atomic write makes one: permission bits tell nothing about a
+    // read-only file system or the super-user.
+    std::string probe = (dir / ".gridkeep-report-XXXXXX").string();
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) return std::strerror(errno);
+    close(fd);
+    unlink(probe.c_str());
+    return {};
+}
+
+OptionCheck CheckOptions(const Options& options, bool hasDisplay, bool wholeGame) {
+    OptionCheck check;
+    const RunMode mode = ChooseMode(options, hasDisplay, wholeGame);
+    const bool headlessGame = !mode.windowed && !mode.offscreen;
+    const auto refuse = [&](std::string message) {
+        check.error = "gridkeep: " + std::move(message);
+        check.exitCode = USAGE_ERROR;
+        return check;
+    };
+    if (options.autoplay && !wholeGame)
+        return refuse(fmt::format("--autoplay: the bot plays the whole game, not the scene '{}'", options.scene));
+    if (!mode.botPlays && (!options.report.empty() || options.levels > 0))
+        return refuse("--report and --levels are for the bot: play headless or with --autoplay, without --scene");
+    if (mode.botPlays && headlessGame && options.frames > 0)
+        return refuse("--frames has no effect when the bot plays headless (it stops after --levels levels); "
+                      "use --frames with --scene or --screenshot");
+    if (mode.botPlays && !options.report.empty())
+        if (const std::string problem = ReportPathProblem(options.report); !problem.empty())
+            return refuse(fmt::format("cannot write the report '{}': {}", options.report, problem));
+    if (options.autoplay && headlessGame)
+        check.warnings.push_back("gridkeep: warning: --autoplay has no effect headless: the bot always plays there");
+    return check;
+}
+
+}  // namespace gk::app

@@ -1,0 +1,26 @@
+// The report's JSON: wall-clock figures only where the run measured them.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "autoplay/AutoplayReport.h"
+
+using game::autoplay::AutoplayReport;
+
+TEST(AutoplayReport, WallClockFiguresAreLeftOutWhereTheRunDidNotMeasureThem) {
+    AutoplayReport report;
+    report.seed = 7;
+    report.levels.push_back({});
+    report.levels.back().result = "unfinished";
+    nlohmann::json json = nlohmann::json::parse(report.ToJson());
+    EXPECT_EQ(json["seed"], 7);
+    EXPECT_EQ(json["levels"][0]["result"], "unfinished");
+    EXPECT_FALSE(json.contains("cold_start_seconds"));
+    EXPECT_FALSE(json.contains("total_wall_seconds"));
+
+    report.coldStartSeconds = 0.25;
+    report.totalWallSeconds = 0.0;  // measured, however short
+    json = nlohmann::json::parse(report.ToJson());
+    EXPECT_EQ(json["cold_start_seconds"], 0.25);
+    EXPECT_EQ(json["total_wall_seconds"], 0.0);
+}

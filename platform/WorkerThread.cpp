@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
+#include <memory>
 
 #include "engine/Log.h"
 
@@ -26,6 +28,26 @@ void WorkerThread::Post(std::function<void()> job, std::chrono::milliseconds del
         }
     }
     wake_.notify_all();
+}
+
+bool WorkerThread::RunAndWait(std::function<void()> job) {
+    if (!job) return false;
+    auto ran = std::make_shared<std::promise<void>>();
+    std::future<void> done = ran->get_future();
+    Post([job = std::move(job), ran] {
+        // Set also when the job throws; a job dropped uncalled breaks the promise instead.
+        struct Signal {
+            std::promise<void>& promise;
+            ~Signal() { promise.set_value(); }
+        } signal{*ran};
+        job();
+    });
+    try {
+        done.get();
+        return true;
+    } catch (const std::future_error&) {
+        return false;
+    }
 }
 
 size_t WorkerThread::Stop() {

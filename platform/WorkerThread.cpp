@@ -34,8 +34,9 @@ bool WorkerThread::RunAndWait(std::function<void()> job) {
     if (!job) return false;
     auto ran = std::make_shared<std::promise<void>>();
     std::future<void> done = ran->get_future();
-    Post([job = std::move(job), ran] {
-        // Set also when the job throws; a job dropped uncalled breaks the promise instead.
+    // The job alone owns the promise, so dropping it uncalled breaks the promise.
+    Post([job = std::move(job), ran = std::move(ran)] {
+        // Set also when the job throws.
         struct Signal {
             std::promise<void>& promise;
             ~Signal() { promise.set_value(); }

@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -44,7 +46,10 @@ private:
         std::chrono::steady_clock::time_point due;
         uint64_t sequence = 0;
         std::function<void()> run;
+        std::shared_ptr<std::promise<void>> finished;  // set once `run` has run (RunAndWait)
     };
+    void Enqueue(std::function<void()> job, std::chrono::milliseconds delay,
+                 std::shared_ptr<std::promise<void>> finished);
     void Run();
 
     std::string name_;

@@ -25,9 +25,9 @@ public:
         for (TestAdService* service : services_) service->gate_ = nullptr;
     }
     int order() const override { return 2000; }
+    // The answers' callbacks run on the workers, so none can add or remove a service meanwhile.
     void OnInput() override {
-        // By index: an answer's callback may create or destroy a service.
-        for (size_t i = 0; i < services_.size(); ++i) services_[i]->GiveDueAnswers();
+        for (TestAdService* service : services_) service->GiveDueAnswers();
     }
     void Add(TestAdService& service) { services_.push_back(&service); }
     void Remove(TestAdService& service) { std::erase(services_, &service); }

@@ -2,24 +2,46 @@
 #include "autoplay/AutoplayRun.h"
 
 #include <chrono>
+#include <optional>
 
 #include "content/scenes/BootstrapScene.h"
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 
 namespace game::autoplay {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Since(WallClock::time_point start) { return std::chrono::duration<double>(WallClock::now() - start).count(); }
+
+// The game's calendar clock stands still at a whole second for the run (unless a test already set
+// it): the dates the game keeps (energy regeneration, the install date) then follow the seed and
+// the frames, not how long the machine takes for them, and none lies in the player's future.
+class FrozenCalendar {
+public:
+    FrozenCalendar() : owned_(!engine::Clock::HasOverride()) {
+        if (owned_)
+            engine::Clock::SetOverride(std::chrono::floor<std::chrono::seconds>(engine::Clock::NowTimePoint()));
+    }
+    ~FrozenCalendar() {
+        if (owned_) engine::Clock::SetOverride(std::nullopt);
+    }
+    FrozenCalendar(const FrozenCalendar&) = delete;
+    FrozenCalendar& operator=(const FrozenCalendar&) = delete;
+
+private:
+    bool owned_;
+};
 
 }  // namespace
 
 RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
     RunResult result;
     result.report.seed = options.seed;
-    const Clock::time_point start = Clock::now();
+    const WallClock::time_point start = WallClock::now();
+    const FrozenCalendar calendar;
     AutoplayBot bot(engine, options.bot);
     bot.onLevelFinished = [&](const LevelReport& level) {
         if (options.print) options.print(AutoplayReport::SummaryLine(level));
@@ -34,7 +56,7 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
             break;
         }
         bot.BeforeFrame();
-        const Clock::time_point frameStart = Clock::now();
+        const WallClock::time_point frameStart = WallClock::now();
         engine.Step(options.frameSeconds);
         bot.AfterFrame(Since(frameStart));
         if (options.afterFrame) options.afterFrame();

@@ -250,6 +250,12 @@ void Clock::SetOverride(std::optional<SystemClock::time_point> now) {
     state.override = now;
 }
 
+bool Clock::HasOverride() {
+    ClockState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.override.has_value();
+}
+
 void Clock::Advance(double seconds) {
     const int64_t milliseconds = RoundedMilliseconds(seconds * 1e3);
     if (milliseconds <= 0) return;

@@ -98,6 +98,7 @@ public:
 
     // Freezes wall-clock time at `now` (nullopt returns to the real clock).
     static void SetOverride(std::optional<std::chrono::system_clock::time_point> now);
+    static bool HasOverride();
     // Moves time forward: the wall clock (freezing it at the real now first if not overridden)
     // and the monotonic clock, which never moves backwards.
     static void Advance(double seconds);

@@ -27,7 +27,8 @@ public:
     static constexpr const char* CLOSE_CAPTION = "Close";
     static constexpr int SORTING_ORDER = 30000;  // in front of every game canvas
 
-    // Builds the panel for `owner` (main thread). The countdown starts now, on real time.
+    // Builds the panel for `owner` (main thread). The countdown starts now, on the engine's real time
+    // (the real clock in the window, the stepped frames headless), which runs on while the game is paused.
     static TestAdPanel& Create(TestAdService& owner, AdKind kind, const std::string& placement, float countdownSeconds);
     // The test advertisement on screen, or nullptr.
     static TestAdPanel* Current();

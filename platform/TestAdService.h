@@ -2,9 +2,16 @@
 // advertisement and answers each request from a worker thread, as a mediation service does.
 //
 // Implements: interstitial and rewarded advertisements with a placement name; a full-screen panel
-// that takes every touch while it is up; a rewarded countdown on real time (closing before it ends
-// earns nothing); configurable outcomes (filled, display failure, no fill) and answer delay.
-// Deliberately not: banners, preloading and readiness queries, frequency caps, revenue reports.
+// that takes every touch while it is up; a rewarded countdown on the engine's real time (closing
+// before it ends earns nothing); configurable outcomes (filled, display failure, no fill) and
+// answer delay. Deliberately not: banners, preloading and readiness queries, frequency caps,
+// revenue reports.
+//
+// Timing: an answer is due a delay of the engine's real time after it was decided, and it is given
+// in the first later frame whose real time has reached that point, before the frame's updates. The
+// main thread waits there for the worker to give it, so the frame that sees an answer depends on
+// the frames' times only: in the window that is the real clock, headless the stepped frames, which
+// a busy machine cannot change.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/Object.h"
 #include "platform/WorkerThread.h"
@@ -19,6 +27,7 @@
 namespace platform {
 
 class TestAdPanel;
+class TestAdAnswerGate;
 
 enum class AdKind : uint8_t { Interstitial, Rewarded };
 // "Interstitial" / "Rewarded".
@@ -35,11 +44,11 @@ const char* TestAdModeName(TestAdMode mode);
 struct TestAdSettings {
     TestAdMode mode = TestAdMode::Fill;
     float countdownSeconds = 5.0f;  // real time a rewarded advertisement must stay up to earn its reward
-    int answerDelayMs = 100;        // how long the worker waits before it answers
+    int answerDelayMs = 100;        // real time from the outcome to the frame that gets the answer
 };
 
-// Used on the main thread (Show, settings, destruction); answers come on the service's own worker
-// thread, never inside Show.
+// Used on the main thread (Show, settings, destruction) of the engine that is current when it is
+// created, which must outlive it; answers come on the service's own worker thread, never inside Show.
 class TestAdService {
 public:
     // Receives true when the advertisement was shown to the end (a rewarded one: its reward is
@@ -64,13 +73,23 @@ public:
     bool isShowing() const { return static_cast<bool>(panel_); }
     // The panel on screen for this service, or nullptr.
     TestAdPanel* panel() const { return panel_.Get(); }
-    // Answers posted to the worker and not yet given.
-    size_t pendingAnswerCount() const { return worker_.pendingCount(); }
+    // Answers decided and not yet given.
+    size_t pendingAnswerCount() const { return due_.size() + worker_.pendingCount(); }
+    // Main thread, once per frame (the engine calls it before the updates): gives every answer due
+    // by this frame, in the order they fell due, each on the worker, waiting until it was given.
+    void GiveDueAnswers();
     // The worker's id once it has started (with the first answer).
     std::thread::id workerThreadId() const { return worker_.threadId(); }
 
 private:
     friend class TestAdPanel;
+    friend class TestAdAnswerGate;
+    struct DueAnswer {
+        double realTime = 0;      // the engine's real time from which it may be given
+        uint64_t afterFrame = 0;  // given in a later frame than this one (the one that decided it)
+        uint64_t sequence = 0;
+        std::function<void()> give;
+    };
     // From the panel when it closes (or goes away): answers the shown advertisement.
     void OnPanelFinished(bool success, std::string_view reason);
     void Answer(AnswerCallback callback, bool success, std::string_view what);
@@ -79,6 +98,9 @@ private:
     engine::Ref<TestAdPanel> panel_;
     AnswerCallback shownCallback_;
     std::string shownDescription_;  // "Rewarded 'placement'", for the log
+    std::vector<DueAnswer> due_;    // decided, waiting for their frame
+    uint64_t nextSequence_ = 0;
+    TestAdAnswerGate* gate_ = nullptr;  // the engine's per-frame call; empty without an engine
     WorkerThread worker_{"TestAdService"};  // last: joined before the rest goes
 };
 

@@ -13,15 +13,34 @@ WorkerThread::WorkerThread(std::string name) : name_(std::move(name)) {}
 WorkerThread::~WorkerThread() { Stop(); }
 
 void WorkerThread::Post(std::function<void()> job, std::chrono::milliseconds delay) {
-    if (!job) return;
-    std::function<void()> dropped;
+    if (job) Enqueue(std::move(job), delay, nullptr);
+}
+
+bool WorkerThread::RunAndWait(std::function<void()> job) {
+    if (!job) return false;
+    // The queue alone owns the promise: a job dropped uncalled breaks it.
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> done = finished->get_future();
+    Enqueue(std::move(job), std::chrono::milliseconds(0), std::move(finished));
+    try {
+        done.get();
+        return true;
+    } catch (const std::future_error&) {
+        return false;
+    }
+}
+
+void WorkerThread::Enqueue(std::function<void()> job, std::chrono::milliseconds delay,
+                           std::shared_ptr<std::promise<void>> finished) {
+    Job dropped;
     {
         std::lock_guard lock(mutex_);
         if (stopping_) {
-            dropped = std::move(job);  // destroyed outside the lock
+            dropped = Job{{}, 0, std::move(job), std::move(finished)};  // destroyed outside the lock
         } else {
             if (delay.count() < 0) delay = std::chrono::milliseconds(0);
-            jobs_.push_back(Job{std::chrono::steady_clock::now() + delay, nextSequence_++, std::move(job)});
+            jobs_.push_back(Job{std::chrono::steady_clock::now() + delay, nextSequence_++, std::move(job),
+                                std::move(finished)});
             if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
         }
     }
@@ -68,6 +87,7 @@ void WorkerThread::Run() {
             continue;
         }
         std::function<void()> job = std::move(next->run);
+        std::shared_ptr<std::promise<void>> finished = std::move(next->finished);
         jobs_.erase(next);
         running_ = true;
         lock.unlock();
@@ -81,6 +101,8 @@ void WorkerThread::Run() {
         job = nullptr;
         lock.lock();
         running_ = false;
+        // Only now: a caller woken by it finds the job no longer pending.
+        if (finished) finished->set_value();
     }
 }
 

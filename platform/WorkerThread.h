@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,6 +27,10 @@ public:
 
     // Safe from any thread. After Stop() the job is dropped.
     void Post(std::function<void()> job, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+    // Posts `job` without delay and blocks the caller until it has run on the worker (true) or was
+    // dropped by Stop (false), so a caller that needs an answer at a fixed point gets it there
+    // however busy the machine is. Must not be called from a job.
+    bool RunAndWait(std::function<void()> job);
     // Drops what has not started, waits for a running job, joins; returns how many jobs were
     // dropped. Must not be called from a job.
     size_t Stop();
@@ -40,7 +46,10 @@ private:
         std::chrono::steady_clock::time_point due;
         uint64_t sequence = 0;
         std::function<void()> run;
+        std::shared_ptr<std::promise<void>> finished;  // set once `run` has run (RunAndWait)
     };
+    void Enqueue(std::function<void()> job, std::chrono::milliseconds delay,
+                 std::shared_ptr<std::promise<void>> finished);
     void Run();
 
     std::string name_;

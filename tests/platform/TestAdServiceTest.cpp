@@ -3,6 +3,7 @@
 // still pending.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -237,12 +238,54 @@ TEST_F(TestAdServiceTest, AShowWhileAnAdvertisementIsUpFailsAndLeavesItUp) {
     EXPECT_TRUE(answers.Get()[1].success);
 }
 
-TEST_F(TestAdServiceTest, TheAnswerWaitsForTheConfiguredDelay) {
-    MakeService({TestAdMode::NoFill, 0.0f, 150});
-    const auto start = std::chrono::steady_clock::now();
-    service->Show(AdKind::Rewarded, "revive", answers.Recorder());
-    ASSERT_TRUE(WaitForAnswers(1));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+TEST_F(TestAdServiceTest, TheAnswerComesInTheFrameItsDelayOfEngineTimeEndsHoweverSlowTheWorker) {
+    // The frame that sees the answer depends on the frames' times only: a paused game, uneven
+    // frames or a worker that takes its time do not move it.
+    struct Case {
+        const char* name;
+        int delayMs;
+        std::vector<double> frames;  // seconds of each frame after the Show
+        size_t answeredInFrame;      // 1 for the first frame after the Show
+        float timeScale;
+        int workerMs;  // how long the worker takes to give the answer
+    };
+    const Case cases[] = {
+        {"no delay: the next frame", 0, {1.0 / 60, 1.0 / 60}, 1, 1.0f, 0},
+        {"no delay and a slow worker", 0, {1.0 / 60, 1.0 / 60}, 1, 1.0f, 30},
+        {"100 ms in sixtieths", 100, std::vector<double>(8, 1.0 / 60), 6, 1.0f, 0},
+        {"100 ms in sixtieths, game paused, slow worker", 100, std::vector<double>(8, 1.0 / 60), 6, 0.0f, 20},
+        {"150 ms in uneven frames", 150, {0.1, 0.01, 0.03, 0.01, 0.2}, 4, 1.0f, 0},
+        {"a frame far longer than the delay", 100, {2.0, 0.01}, 1, 1.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.SetTimeScale(c.timeScale);
+        std::atomic<int> given{0};
+        MakeService({TestAdMode::NoFill, 0.0f, c.delayMs}).Show(AdKind::Rewarded, "revive", [&, c](bool) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.workerMs));
+            ++given;
+        });
+        EXPECT_EQ(given.load(), 0);
+        for (size_t frame = 1; frame <= c.frames.size(); ++frame) {
+            harness.Step(1, c.frames[frame - 1]);
+            EXPECT_EQ(given.load(), frame >= c.answeredInFrame ? 1 : 0) << "frame " << frame;
+        }
+        EXPECT_EQ(service->pendingAnswerCount(), 0u);
+    }
+    harness.SetTimeScale(1.0f);
+}
+
+TEST_F(TestAdServiceTest, AnswersDueInTheSameFrameComeInTheOrderTheyFellDue) {
+    MakeService({TestAdMode::NoFill, 0.0f, 200}).Show(AdKind::Rewarded, "first", [&](bool) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        answers.Recorder()(true);
+    });
+    service->SetSettings({TestAdMode::NoFill, 0.0f, 50});
+    service->Show(AdKind::Interstitial, "second", [&](bool) { answers.Recorder()(false); });
+    harness.Step(1, 0.5);
+    ASSERT_EQ(answers.Get().size(), 2u);
+    EXPECT_FALSE(answers.Get()[0].success);  // due after 50 ms
+    EXPECT_TRUE(answers.Get()[1].success);   // due after 200 ms
 }
 
 TEST_F(TestAdServiceTest, DestroyingTheServiceDropsAnswersStillPendingAndTakesThePanelAway) {

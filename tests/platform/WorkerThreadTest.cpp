@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,4 +51,23 @@ TEST(WorkerThread, StoppingDropsJobsNotStartedAndLaterPosts) {
     EXPECT_EQ(worker.pendingCount(), 0u);
     EXPECT_EQ(*counter, 0);
     EXPECT_EQ(counter.use_count(), 1);  // the dropped jobs' state is released
+}
+
+TEST(WorkerThread, RunAndWaitReturnsOnceTheJobRanOnTheWorker) {
+    WorkerThread worker("Test");
+    std::thread::id ranOn;
+    bool done = false;
+    EXPECT_TRUE(worker.RunAndWait([&] {
+        std::this_thread::sleep_for(20ms);  // the caller waits, however long it takes
+        ranOn = std::this_thread::get_id();
+        done = true;
+    }));
+    EXPECT_TRUE(done);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(ranOn, worker.threadId());
+    // A job that throws still releases the caller; after Stop nothing runs.
+    EXPECT_TRUE(worker.RunAndWait([] { throw std::runtime_error("thrown on purpose"); }));
+    worker.Stop();
+    EXPECT_FALSE(worker.RunAndWait([&] { done = false; }));
+    EXPECT_TRUE(done);
 }

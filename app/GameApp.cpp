@@ -22,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/SaveHealth.h"
 #include "engine/Screen.h"
 #include "engine/backend/sdl/SdlBackend.h"
 
@@ -32,6 +33,8 @@ namespace {
 constexpr int DEMO_SCENE_INDEX = 9;
 constexpr int DEFAULT_HEADLESS_LEVELS = 3;
 constexpr const char* SPINE_DEMO_NAME = "spine-demo";
+// The headless run's exit status when saves failed: the levels were played, the progress was lost.
+constexpr int EXIT_SAVES_FAILED = 3;
 
 // Loads the first scene. A scene started directly (not through the entry scene) gets the log
 // overlay here in development builds; the entry scene builds its own.
@@ -121,13 +124,25 @@ int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t
     };
     const game::autoplay::RunResult result = game::autoplay::RunHeadless(engine, run);
     int won = 0;
-    for (const auto& level : result.report.levels) won += level.result == "won" ? 1 : 0;
-    std::printf("autoplay: %d of %zu levels won in %.2f s (cold start to the menu %.0f ms)\n", won,
-                result.report.levels.size(), result.report.totalWallSeconds, result.report.coldStartSeconds * 1000.0);
+    int saved = 0;
+    for (const auto& level : result.report.levels) {
+        won += level.result == "won" ? 1 : 0;
+        saved += level.progressSaved ? 1 : 0;
+    }
+    std::printf("autoplay: %d of %zu levels won, %d of them saved, in %.2f s (cold start to the menu %.0f ms)\n", won,
+                result.report.levels.size(), saved, result.report.totalWallSeconds,
+                result.report.coldStartSeconds * 1000.0);
     if (!options.report.empty() && !WriteReport(options.report, result.report)) return 1;
     if (!result.completed) {
         std::fprintf(stderr, "gridkeep: autoplay stopped early: %s\n", result.error.c_str());
         return 1;
+    }
+    if (result.report.saveErrors > 0) {
+        const std::string reason = engine::SaveHealth::FailingReason();
+        std::fprintf(stderr, "gridkeep: progress could not be saved: %lld failed writes%s%s\n",
+                     static_cast<long long>(result.report.saveErrors), reason.empty() ? "" : "; still failing: ",
+                     reason.c_str());
+        return EXIT_SAVES_FAILED;
     }
     return 0;
 }
@@ -257,6 +272,7 @@ int Run(const Options& options) {
                 game::autoplay::AutoplayReport report;
                 report.seed = seed;
                 report.levels = bot->levels();
+                report.saveErrors = engine::SaveHealth::FailureCount();
                 if (!WriteReport(options.report, report)) status = 1;
             }
         }

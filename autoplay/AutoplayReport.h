@@ -9,7 +9,7 @@
 namespace game::autoplay {
 
 struct LevelReport {
-    int level = 0;            // 1 for the first level
+    int64_t level = 0;        // 1 for the first level (the stored counter + 1, which may be 2^31)
     std::string result;       // "won" or "lost"
     int wavesCleared = 0;
     int waveCount = 0;
@@ -27,6 +27,9 @@ struct LevelReport {
     double gameSeconds = 0;   // game time of the battle
     int64_t frames = 0;       // frames of the battle
     double wallSeconds = 0;   // wall-clock time the machine took for them
+    // Won, and the level counter stored on disk moved on: a win the disk did not keep is replayed.
+    bool progressSaved = false;
+    int64_t saveErrors = 0;   // failed writes of save files and preferences since the previous level
 };
 
 struct AutoplayReport {
@@ -34,6 +37,7 @@ struct AutoplayReport {
     std::vector<LevelReport> levels;
     double coldStartSeconds = 0;  // process start to the first menu frame
     double totalWallSeconds = 0;
+    int64_t saveErrors = 0;  // failed writes of save files and preferences during the whole run
 
     // {"seed": 1, "levels": [{"level": 1, "result": "won", ...}], ...}
     std::string ToJson() const;

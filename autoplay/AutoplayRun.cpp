@@ -5,6 +5,7 @@
 
 #include "content/scenes/BootstrapScene.h"
 #include "engine/Engine.h"
+#include "engine/SaveHealth.h"
 
 namespace game::autoplay {
 
@@ -20,6 +21,7 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
     RunResult result;
     result.report.seed = options.seed;
     const Clock::time_point start = Clock::now();
+    const int64_t saveFailuresBefore = engine::SaveHealth::FailureCount();
     AutoplayBot bot(engine, options.bot);
     bot.onLevelFinished = [&](const LevelReport& level) {
         if (options.print) options.print(AutoplayReport::SummaryLine(level));
@@ -45,6 +47,7 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
     }
     result.report.levels = bot.levels();
     result.report.totalWallSeconds = Since(start);
+    result.report.saveErrors = engine::SaveHealth::FailureCount() - saveFailuresBefore;
     result.completed = bot.finished() && result.error.empty();
     if (!result.completed && result.error.empty()) result.error = "the game quit before the levels were played";
     return result;

@@ -3,6 +3,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/SaveHealth.h"
 
 namespace game {
 
@@ -25,11 +26,14 @@ void ResumeDataManager::ClearResumeData() {
         return;
     }
     for (const std::string& name : list.names) {
+        if (name.ends_with(".corrupt")) continue;  // a damaged file's copy is kept for recovery
         const std::string path = engine::Files::JoinPath(dir, name);
         if (!engine::Files::Exists(path)) continue;
         engine::IoResult removed = engine::Files::Delete(path);
         if (!removed.ok) engine::Log::Error("ClearResumeData: " + removed.error);
     }
+    // A component record that failed to be written belonged to the battle that is now over.
+    engine::SaveHealth::ReportRemoved(DATA_MARKER_PREPEND);
 }
 
 }  // namespace game

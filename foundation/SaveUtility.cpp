@@ -3,7 +3,10 @@
 
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "engine/Log.h"
+#include "engine/SaveHealth.h"
 
 namespace game {
 
@@ -57,43 +60,54 @@ void SaveUtility::WriteText(std::string_view saveName, const std::string& text) 
         return;
     }
     engine::IoResult result = engine::Files::WriteAtomic(BuildPath(saveName), text);
-    if (!result.ok) engine::Log::Error("SaveToDisk errored out: " + result.error);
+    if (result.ok) {
+        engine::SaveHealth::ReportSuccess(saveName);
+        return;
+    }
+    engine::Log::Error("SaveToDisk errored out: " + result.error);
+    engine::SaveHealth::ReportFailure(saveName, result.error);
 }
 
 LoadStatus SaveUtility::ReadText(std::string_view saveName, std::string& text) {
     if (!IsValidSaveName(saveName)) {
-        ReportLoadError("invalid save name '" + std::string(saveName) + "'");
+        engine::Log::Error("LoadFromDisk errored out: invalid save name '" + std::string(saveName) + "'");
         return LoadStatus::Unreadable;
     }
     if (engine::Files::DataDirectory().empty()) return LoadStatus::Missing;
     engine::ReadResult read = engine::Files::ReadText(BuildPath(saveName));
     if (read.missing) return LoadStatus::Missing;
     if (!read.ok) {
-        ReportLoadError(read.error);
+        SetAsideUnreadable(saveName, read.error);
         return LoadStatus::Unreadable;
     }
     text = std::move(read.text);
     return LoadStatus::Loaded;
 }
 
-void SaveUtility::ReportLoadError(const std::string& reason) {
-    engine::Log::Error("LoadFromDisk errored out: " + reason);
-}
-
-void SaveUtility::KeepCorruptFile(std::string_view saveName) {
-    if (!IsValidSaveName(saveName) || engine::Files::DataDirectory().empty()) return;
-    engine::IoResult moved = engine::Files::MoveAside(BuildPath(saveName), ".corrupt");
-    if (moved.ok) engine::Log::Warning("Kept the unreadable " + std::string(saveName) + SAVE_FILE_EXTENSION +
-                                       " as " + std::string(saveName) + SAVE_FILE_EXTENSION + ".corrupt");
-    else engine::Log::Error("Could not keep the unreadable save file aside: " + moved.error);
+void SaveUtility::SetAsideUnreadable(std::string_view saveName, const std::string& reason) {
+    const std::string file = std::string(saveName) + SAVE_FILE_EXTENSION;
+    const engine::IoResult moved = engine::Files::MoveAside(BuildPath(saveName), ".corrupt");
+    if (moved.ok) {
+        engine::Log::Warning(fmt::format("LoadFromDisk errored out: {} is unreadable ({}); kept as {}.corrupt, {} starts "
+                                         "from its defaults",
+                                         file, reason, file, saveName));
+    } else {
+        engine::Log::Warning(fmt::format("LoadFromDisk errored out: {} is unreadable ({}) and could not be kept aside "
+                                         "({}); {} starts from its defaults",
+                                         file, reason, moved.error, saveName));
+    }
 }
 
 void SaveUtility::EraseData(std::string_view saveName) {
     if (!IsValidSaveName(saveName) || engine::Files::DataDirectory().empty()) return;
     const std::string path = BuildPath(saveName);
-    if (!engine::Files::Exists(path)) return;
+    if (!engine::Files::Exists(path)) {
+        engine::SaveHealth::ReportSuccess(saveName);
+        return;
+    }
     engine::IoResult result = engine::Files::Delete(path);
-    if (!result.ok) engine::Log::Error("EraseData errored out: " + result.error);
+    if (result.ok) engine::SaveHealth::ReportSuccess(saveName);
+    else engine::Log::Error("EraseData errored out: " + result.error);
 }
 
 void SaveUtility::EraseAllData() {

@@ -234,11 +234,13 @@ private:
                                       nullptr);
         bool foreign = false;
         bool ours = false;
-        while (code == SQLITE_OK && (code = sqlite3_step(select)) == SQLITE_ROW) {
-            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-            const std::string_view table = name != nullptr ? name : "";
-            if (table == "preferences") ours = true;
-            else if (!table.starts_with("sqlite_")) foreign = true;
+        if (code == SQLITE_OK) {
+            while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+                const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+                const std::string_view table = name != nullptr ? name : "";
+                if (table == "preferences") ours = true;
+                else if (!table.starts_with("sqlite_")) foreign = true;
+            }
         }
         sqlite3_finalize(select);
         if (code != SQLITE_DONE) return code == SQLITE_OK ? SQLITE_ERROR : code;
@@ -246,10 +248,12 @@ private:
             std::string columns;
             sqlite3_stmt* info = nullptr;
             code = sqlite3_prepare_v2(database_, "SELECT name FROM pragma_table_info('preferences')", -1, &info, nullptr);
-            while (code == SQLITE_OK && (code = sqlite3_step(info)) == SQLITE_ROW) {
-                const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
-                columns += columns.empty() ? "" : ",";
-                columns += name != nullptr ? name : "";
+            if (code == SQLITE_OK) {
+                while ((code = sqlite3_step(info)) == SQLITE_ROW) {
+                    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+                    columns += columns.empty() ? "" : ",";
+                    columns += name != nullptr ? name : "";
+                }
             }
             sqlite3_finalize(info);
             if (code != SQLITE_DONE) return code == SQLITE_OK ? SQLITE_ERROR : code;

@@ -79,7 +79,7 @@ std::vector<SaveFile> EverySaveFile() {
 size_t Warnings(const engine::Harness& h, std::string_view fragment) {
     size_t count = 0;
     for (const auto& line : h.logs())
-        if (line.type == LogType::Warning && line.message.find(fragment) != std::string::npos) ++count;
+        if (line.type == LogType::Warning && line.text.find(fragment) != std::string::npos) ++count;
     return count;
 }
 
@@ -121,8 +121,11 @@ TEST(SaveFiles, ADamagedFileIsKeptAsideSaidOnceAndCostsOnlyItself) {
             EXPECT_EQ(Warnings(h, damage.reason), 1u);
             EXPECT_EQ(Warnings(h, "kept as " + quill + ".corrupt"), 1u);
             EXPECT_TRUE(dir.Exists(quill + ".corrupt"));
-            for (const SaveFile& other : all)
-                if (other.name != file.name) EXPECT_EQ(dir.Read(other.name + ".quill"), other.good) << other.name;
+            for (const SaveFile& other : all) {
+                if (other.name != file.name) {
+                    EXPECT_EQ(dir.Read(other.name + ".quill"), other.good) << other.name;
+                }
+            }
             // Loading again reads defaults and says nothing more (a table writes its empty file).
             EXPECT_FALSE(file.load());
             EXPECT_EQ(Warnings(h, quill), 1u);

@@ -110,7 +110,7 @@ TEST_F(Fixture, RecordRoundTripsFieldByField) {
 static size_t CountLogs(const Harness& h, LogType type, std::string_view fragment) {
     size_t count = 0;
     for (const auto& line : h.logs())
-        if (line.type == type && line.message.find(fragment) != std::string::npos) ++count;
+        if (line.type == type && line.text.find(fragment) != std::string::npos) ++count;
     return count;
 }
 

@@ -3,7 +3,6 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "engine/SaveHealth.h"
 
 namespace game {
 
@@ -18,6 +17,8 @@ bool ResumeDataManager::TryGetResumeData(Data& data) { return SaveUtility::TryLo
 
 void ResumeDataManager::ClearResumeData() {
     SaveUtility::EraseData(RESUME_DATA_SAVE_KEY);
+    // A component record that failed to be written belongs to the battle that is now over.
+    SaveUtility::DropUnsaved(DATA_MARKER_PREPEND);
     const std::string& dir = engine::Files::DataDirectory();
     if (dir.empty()) return;
     engine::ListResult list = engine::Files::ListDirectory(dir, DATA_MARKER_PREPEND);
@@ -32,8 +33,6 @@ void ResumeDataManager::ClearResumeData() {
         engine::IoResult removed = engine::Files::Delete(path);
         if (!removed.ok) engine::Log::Error("ClearResumeData: " + removed.error);
     }
-    // A component record that failed to be written belonged to the battle that is now over.
-    engine::SaveHealth::ReportRemoved(DATA_MARKER_PREPEND);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Save store file handling.
 #include "foundation/SaveUtility.h"
 
+#include <map>
 #include <memory>
 
 #include <fmt/format.h>
@@ -15,6 +16,13 @@ struct Globals {
     std::unique_ptr<ValueDatabase<int>> integers;
     std::unique_ptr<ValueDatabase<bool>> bools;
 };
+// The newest text of each save name whose last write failed, written again after the next write
+// that succeeds (a full disk that has room again): a record its owner does not save again, such as
+// a table changed once while the disk was full, would otherwise never reach the disk.
+std::map<std::string, std::string, std::less<>>& Unsaved() {
+    static std::map<std::string, std::string, std::less<>> unsaved;
+    return unsaved;
+}
 Globals& Storage() {
     static Globals globals;
     return globals;
@@ -37,6 +45,22 @@ void SaveUtility::ResetGlobals() {
     Globals& g = Storage();  // without reading them again
     g.integers.reset();
     g.bools.reset();
+    Unsaved().clear();
+}
+
+void SaveUtility::DropUnsaved(std::string_view prefix) {
+    std::erase_if(Unsaved(), [&](const auto& entry) { return entry.first.starts_with(prefix); });
+    engine::SaveHealth::ReportRemoved(prefix);
+}
+
+void SaveUtility::RetryUnsaved() {
+    auto& unsaved = Unsaved();
+    for (auto it = unsaved.begin(); it != unsaved.end();) {
+        // A failure here is not counted again: the name is already reported as failing.
+        if (!engine::Files::WriteAtomic(BuildPath(it->first), it->second).ok) return;
+        engine::SaveHealth::ReportSuccess(it->first);
+        it = unsaved.erase(it);
+    }
 }
 
 bool SaveUtility::IsValidSaveName(std::string_view saveName) {
@@ -61,10 +85,13 @@ void SaveUtility::WriteText(std::string_view saveName, const std::string& text) 
     }
     engine::IoResult result = engine::Files::WriteAtomic(BuildPath(saveName), text);
     if (result.ok) {
+        if (const auto it = Unsaved().find(saveName); it != Unsaved().end()) Unsaved().erase(it);
         engine::SaveHealth::ReportSuccess(saveName);
+        RetryUnsaved();
         return;
     }
     engine::Log::Error("SaveToDisk errored out: " + result.error);
+    Unsaved().insert_or_assign(std::string(saveName), text);
     engine::SaveHealth::ReportFailure(saveName, result.error);
 }
 
@@ -100,6 +127,7 @@ void SaveUtility::SetAsideUnreadable(std::string_view saveName, const std::strin
 
 void SaveUtility::EraseData(std::string_view saveName) {
     if (!IsValidSaveName(saveName) || engine::Files::DataDirectory().empty()) return;
+    if (const auto it = Unsaved().find(saveName); it != Unsaved().end()) Unsaved().erase(it);
     const std::string path = BuildPath(saveName);
     if (!engine::Files::Exists(path)) {
         engine::SaveHealth::ReportSuccess(saveName);
@@ -113,6 +141,7 @@ void SaveUtility::EraseData(std::string_view saveName) {
 void SaveUtility::EraseAllData() {
     const std::string& dir = engine::Files::DataDirectory();
     if (dir.empty()) return;
+    DropUnsaved("");
     engine::ListResult list = engine::Files::ListDirectory(dir, "", SAVE_FILE_EXTENSION);
     if (!list.ok) {
         engine::Log::Error("EraseAllData errored out: " + list.error);

@@ -29,8 +29,9 @@ public:
 
     // Replaces the record's file atomically (temporary file, sync, rename). A failure logs
     // "SaveToDisk errored out: <reason>" and is reported to engine::SaveHealth (a success clears
-    // that name there); the caller's record is unchanged and the next successful write of the
-    // name stores the then-current state.
+    // that name there); the caller's record is unchanged, and the text is kept and written again
+    // after the next write of any name that succeeds, unless a newer write of the name or its
+    // erasure comes first.
     template <class T>
     static void SaveToDisk(std::string_view saveName, const T& data) {
         WriteText(saveName, engine::RecordToText(data));
@@ -71,10 +72,13 @@ public:
         return LoadStatus::Loaded;
     }
 
-    // Deletes the file of that name if it exists.
+    // Deletes the file of that name if it exists (and forgets a failed write of it).
     static void EraseData(std::string_view saveName);
     // Deletes every "*.quill" file directly in the data directory (not in subdirectories).
     static void EraseAllData();
+    // Forgets the failed writes of every save name starting with `prefix`, whose files are being
+    // deleted on purpose (the resume files of a finished battle), so they are not written later.
+    static void DropUnsaved(std::string_view prefix);
 
     // Save names are file names: empty names, path separators and ".." are refused.
     static bool IsValidSaveName(std::string_view saveName);
@@ -82,6 +86,7 @@ public:
 
 private:
     static void WriteText(std::string_view saveName, const std::string& text);
+    static void RetryUnsaved();
     static LoadStatus ReadText(std::string_view saveName, std::string& text);
     static void SetAsideUnreadable(std::string_view saveName, const std::string& reason);
 };

@@ -8,6 +8,7 @@
 #include "battle/LevelStatusManager.h"
 #include "content/scenes/BootstrapScene.h"
 #include "engine/Files.h"
+#include "engine/SaveHealth.h"
 #include "engine/ui/Text.h"
 #include "foundation/SaveErrorNotice.h"
 #include "foundation/SaveUtility.h"
@@ -23,7 +24,8 @@ TEST_F(GameFixture, WhenTheDiskIsFullAWinIsNotProgressAndTheNoticeStaysUntilASav
     engine::Files::SetWriteFault([&full](engine::WriteStep step, const std::string&) {
         return full && step == engine::WriteStep::Create ? ENOSPC : 0;
     });
-    // The disk has room again once the bot is back in the menu after its second level.
+    // The disk has room again once the bot is back in the menu after its second level; the writes
+    // that failed are then made after the next one that succeeds.
     int menuVisits = 0;
     int lastScene = -1;
     bool shownWhileFull = false;
@@ -47,13 +49,17 @@ TEST_F(GameFixture, WhenTheDiskIsFullAWinIsNotProgressAndTheNoticeStaysUntilASav
 
     EXPECT_TRUE(shownWhileFull);
     EXPECT_EQ(messageWhileFull, "Progress cannot be saved: No space left on device");
+    // The first win was not stored, so level 1 is played again; the second win is stored once the
+    // disk has room, before the third battle.
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const autoplay::LevelReport& level = run.report.levels[i];
-        EXPECT_EQ(level.level, 1);  // the first two wins were never stored: level 1 again
+        EXPECT_EQ(level.level, i < 2 ? 1 : 2);
         EXPECT_EQ(level.result, "won");
         EXPECT_EQ(level.progressSaved, i == 2);
-        if (i < 2) EXPECT_GT(level.saveErrors, 0);
+        if (i < 2) {
+            EXPECT_GT(level.saveErrors, 0);
+        }
     }
     EXPECT_GE(run.report.saveErrors, run.report.levels[0].saveErrors + run.report.levels[1].saveErrors);
     const std::string json = run.report.ToJson();
@@ -62,9 +68,9 @@ TEST_F(GameFixture, WhenTheDiskIsFullAWinIsNotProgressAndTheNoticeStaysUntilASav
 
     LevelStatusManager::Data stored;
     ASSERT_TRUE(SaveUtility::TryLoadFromDisk(LevelStatusManager::SAVE_NAME, stored));
-    EXPECT_EQ(stored.currentLevel, 1);
+    EXPECT_EQ(stored.currentLevel, 2);
     ASSERT_NE(SaveErrorNotice::Instance(), nullptr);
-    EXPECT_FALSE(SaveErrorNotice::Instance()->IsShown());
+    EXPECT_FALSE(SaveErrorNotice::Instance()->IsShown()) << engine::SaveHealth::FailingReason();
 }
 
 TEST_F(GameFixture, AStoredLevelAtTheIntegerMaximumIsReportedWithoutOverflow) {

@@ -198,6 +198,24 @@ TEST_F(Fixture, SaveHealthFollowsEachSaveNameUntilItIsWrittenAgain) {
     EXPECT_FALSE(engine::SaveHealth::IsFailing());
 }
 
+TEST_F(Fixture, AWriteThatFailedIsMadeAfterTheNextOneThatSucceedsUnlessDroppedOrErased) {
+    SaveUtility::GlobalBools();  // both tables exist on disk, empty
+    engine::Files::SetWriteFault([](engine::WriteStep, const std::string&) { return ENOSPC; });
+    SaveUtility::GlobalBools().Set("HeroUnlocked", true);  // changed once, never saved again by its owner
+    SaveUtility::SaveToDisk("_resumeData_CurrentWave", Sample{});
+    SaveUtility::SaveToDisk("Erased", Sample{});
+    SaveUtility::EraseData("Erased");
+    engine::Files::SetWriteFault({});
+    SaveUtility::DropUnsaved("_resumeData_");  // the battle ended meanwhile
+
+    SaveUtility::SaveToDisk("LevelStatus", Sample{});  // the disk has room again
+
+    EXPECT_EQ(dir.Read("Bools.quill"), R"({"data":[{"value":true,"key":"HeroUnlocked"}]})");
+    EXPECT_FALSE(dir.Exists("_resumeData_CurrentWave.quill"));
+    EXPECT_FALSE(dir.Exists("Erased.quill"));
+    EXPECT_FALSE(engine::SaveHealth::IsFailing());
+}
+
 TEST_F(Fixture, TheNoticeShowsWhileSavesFailAndGoesWhenOneSucceeds) {
     SaveErrorNotice* notice = nullptr;
     engine::GameObject* banner = nullptr;

@@ -137,11 +137,11 @@ int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t
         std::fprintf(stderr, "gridkeep: autoplay stopped early: %s\n", result.error.c_str());
         return 1;
     }
-    if (result.report.saveErrors > 0) {
+    // Counted from start-up: loading the content already writes the global tables.
+    if (const int64_t failures = engine::SaveHealth::FailureCount(); failures > 0) {
         const std::string reason = engine::SaveHealth::FailingReason();
         std::fprintf(stderr, "gridkeep: progress could not be saved: %lld failed writes%s%s\n",
-                     static_cast<long long>(result.report.saveErrors), reason.empty() ? "" : "; still failing: ",
-                     reason.c_str());
+                     static_cast<long long>(failures), reason.empty() ? "" : "; still failing: ", reason.c_str());
         return EXIT_SAVES_FAILED;
     }
     return 0;

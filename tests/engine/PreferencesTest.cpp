@@ -227,7 +227,7 @@ TEST_F(PreferencesTest, ADatabaseOfOursWithNothingInItIsKept) {
     Reopen();  // the file exists now, with the table and no rows
     ErrorRecorder recorder;
     Reopen();
-    EXPECT_FALSE(fs::exists(dir.File(std::string(Preferences::FILE_NAME) + ".corrupt")));
+    EXPECT_FALSE(fs::exists(dir.File(Preferences::FILE_NAME) + ".corrupt"));
     EXPECT_TRUE(recorder.warnings().empty());
 }
 

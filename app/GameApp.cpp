@@ -23,6 +23,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/SaveHealth.h"
 #include "engine/Screen.h"
 #include "engine/backend/sdl/SdlBackend.h"
 
@@ -33,6 +34,8 @@ namespace {
 constexpr int DEMO_SCENE_INDEX = 9;
 constexpr int DEFAULT_HEADLESS_LEVELS = 3;
 constexpr const char* SPINE_DEMO_NAME = "spine-demo";
+// The headless run's exit status when saves failed: the levels were played, the progress was lost.
+constexpr int EXIT_SAVES_FAILED = 3;
 
 using WallClock = std::chrono::steady_clock;
 
@@ -138,9 +141,13 @@ int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t
     };
     const game::autoplay::RunResult result = game::autoplay::RunHeadless(engine, run);
     int won = 0;
-    for (const auto& level : result.report.levels) won += level.result == "won" ? 1 : 0;
-    std::printf("autoplay: %d of %zu levels won in %.2f s", won, result.report.levels.size(),
-                result.report.totalWallSeconds.value_or(0.0));
+    int saved = 0;
+    for (const auto& level : result.report.levels) {
+        won += level.result == "won" ? 1 : 0;
+        saved += level.progressSaved ? 1 : 0;
+    }
+    std::printf("autoplay: %d of %zu levels won, %d of them saved, in %.2f s", won, result.report.levels.size(),
+                saved, result.report.totalWallSeconds.value_or(0.0));
     if (result.report.coldStartSeconds)
         std::printf(" (cold start to the menu %.0f ms)", *result.report.coldStartSeconds * 1000.0);
     std::printf("\n");
@@ -148,6 +155,13 @@ int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t
     if (!result.completed) {
         std::fprintf(stderr, "gridkeep: autoplay stopped early: %s\n", result.error.c_str());
         return 1;
+    }
+    // Counted from start-up: loading the content already writes the global tables.
+    if (const int64_t failures = engine::SaveHealth::FailureCount(); failures > 0) {
+        const std::string reason = engine::SaveHealth::FailingReason();
+        std::fprintf(stderr, "gridkeep: progress could not be saved: %lld failed writes%s%s\n",
+                     static_cast<long long>(failures), reason.empty() ? "" : "; still failing: ", reason.c_str());
+        return EXIT_SAVES_FAILED;
     }
     return 0;
 }
@@ -292,6 +306,7 @@ int Run(const Options& options) {
                 report.levels = bot->levels();
                 report.coldStartSeconds = coldStartSeconds;
                 report.totalWallSeconds = SecondsSince(start);
+                report.saveErrors = engine::SaveHealth::FailureCount();
                 if (!WriteReport(options.report, report)) status = 1;
             }
         }

@@ -15,11 +15,13 @@
 #include "content/scenes/BootstrapScene.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/SaveHealth.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/SaveUtility.h"
 #include "foundation/SceneLoader.h"
 #include "heroes/BackpackManager.h"
 #include "heroes/DraggableObject.h"
@@ -76,7 +78,8 @@ bool AutoplayBot::PopupWatch::Settled(const void* shown) {
     return ++looks * THINK_INTERVAL > POPUP_SETTLE_FRAMES;
 }
 
-AutoplayBot::AutoplayBot(engine::Engine& engine, BotOptions options) : engine_(engine), options_(options) {}
+AutoplayBot::AutoplayBot(engine::Engine& engine, BotOptions options)
+    : engine_(engine), options_(options), saveFailuresSeen_(engine::SaveHealth::FailureCount()) {}
 
 AutoplayBot::Screen AutoplayBot::CurrentScreen() const {
     const int index = engine_.activeScene().buildIndex();
@@ -173,7 +176,8 @@ void AutoplayBot::BeginBattle() {
     placementSteps_ = 0;
     current_ = LevelReport{};
     LevelStatusManager* status = LevelStatusManager::Instance();
-    current_.level = status ? status->GetCurrentLevelNo() + 1 : 0;
+    storedLevelAtStart_ = status ? status->GetCurrentLevelNo() : 0;
+    current_.level = status ? static_cast<int64_t>(storedLevelAtStart_) + 1 : 0;
     WaveManager* waves = WaveManager::Instance();
     current_.waveCount = waves ? waves->GetWaveCount() : 0;
     lastWaveIndex_ = waves ? waves->GetCurrentWaveIndex() : 0;
@@ -208,6 +212,13 @@ void AutoplayBot::ReportLevel() {
     current_.summons = counts.summons;
     current_.specialsFired = counts.specialsFired;
     current_.adsWatched = counts.adsWatched;
+    // Progress is what the disk keeps: a win whose level counter was not stored is replayed next.
+    LevelStatusManager::Data stored;
+    const bool read = SaveUtility::TryLoadFromDisk(LevelStatusManager::SAVE_NAME, stored);
+    current_.progressSaved = current_.result == "won" && read && stored.currentLevel > storedLevelAtStart_;
+    const int64_t failures = engine::SaveHealth::FailureCount();
+    current_.saveErrors = failures - saveFailuresSeen_;
+    saveFailuresSeen_ = failures;
     levels_.push_back(current_);
     if (onLevelFinished) onLevelFinished(current_);
 }

@@ -114,6 +114,8 @@ private:
     int64_t lastGold_ = -1;
     int64_t lastGems_ = -1;
     double battleStartGameTime_ = 0;
+    int storedLevelAtStart_ = 0;  // the level counter the battle started from
+    int64_t saveFailuresSeen_ = 0;  // engine::SaveHealth's count when the previous level was reported
     engine::Ref<engine::Object> battleMarker_;  // an object of the battle scene; empty once it is gone
     LevelReport current_;
     std::vector<LevelReport> levels_;

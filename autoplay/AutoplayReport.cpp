@@ -45,18 +45,22 @@ std::string AutoplayReport::ToJson() const {
         entry["frames"] = l.frames;
         entry["wall_seconds"] = Round(l.wallSeconds, 3);
         entry["speed"] = l.wallSeconds > 0 ? std::round(l.gameSeconds / l.wallSeconds) : 0.0;
+        entry["progress_saved"] = l.progressSaved;
+        entry["save_errors"] = l.saveErrors;
         list.push_back(std::move(entry));
     }
     root["levels"] = std::move(list);
     if (coldStartSeconds) root["cold_start_seconds"] = Round(*coldStartSeconds, 3);
     if (totalWallSeconds) root["total_wall_seconds"] = Round(*totalWallSeconds, 3);
+    root["save_errors"] = saveErrors;
     return root.dump(2) + "\n";
 }
 
 std::string AutoplayReport::SummaryLine(const LevelReport& l) {
     const double speed = l.wallSeconds > 0 ? l.gameSeconds / l.wallSeconds : 0.0;
-    return fmt::format("level {}: {}{}, {}/{} waves, castle {}/{}, +{} gold, +{} gems, {:.1f} s of play in {:.2f} s ({:.0f}x)",
-                       l.level, l.result, l.revived ? " (revived)" : "", l.wavesCleared, l.waveCount, l.castleHp,
+    const char* unsaved = l.result == "won" && !l.progressSaved ? " (progress not saved)" : "";
+    return fmt::format("level {}: {}{}{}, {}/{} waves, castle {}/{}, +{} gold, +{} gems, {:.1f} s of play in {:.2f} s ({:.0f}x)",
+                       l.level, l.result, l.revived ? " (revived)" : "", unsaved, l.wavesCleared, l.waveCount, l.castleHp,
                        l.castleMaxHp, l.goldEarned, l.gemsEarned, l.gameSeconds, l.wallSeconds, speed);
 }
 

@@ -10,7 +10,7 @@
 namespace game::autoplay {
 
 struct LevelReport {
-    int level = 0;            // 1 for the first level
+    int64_t level = 0;        // 1 for the first level (the stored counter + 1, which may be 2^31)
     std::string result;       // "won", "lost", or "unfinished" when the run stopped during it
     int wavesCleared = 0;
     int waveCount = 0;
@@ -29,6 +29,9 @@ struct LevelReport {
     double gameSeconds = 0;   // game time of the battle
     int64_t frames = 0;       // frames of the battle
     double wallSeconds = 0;   // wall-clock time the machine took for them
+    // Won, and the level counter stored on disk moved on: a win the disk did not keep is replayed.
+    bool progressSaved = false;
+    int64_t saveErrors = 0;   // failed writes of save files and preferences since the previous level
 };
 
 struct AutoplayReport {
@@ -37,6 +40,7 @@ struct AutoplayReport {
     // Wall-clock measurements, left out of the JSON where the run did not take them.
     std::optional<double> coldStartSeconds;  // start of the run to the first menu frame
     std::optional<double> totalWallSeconds;
+    int64_t saveErrors = 0;  // failed writes of save files and preferences during the whole run
 
     // {"seed": 1, "levels": [{"level": 1, "result": "won", ...}], ...}
     std::string ToJson() const;

@@ -7,6 +7,7 @@
 #include "content/scenes/BootstrapScene.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/SaveHealth.h"
 
 namespace game::autoplay {
 
@@ -42,6 +43,7 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
     result.report.seed = options.seed;
     const WallClock::time_point start = WallClock::now();
     const FrozenCalendar calendar;
+    const int64_t saveFailuresBefore = engine::SaveHealth::FailureCount();
     AutoplayBot bot(engine, options.bot);
     bot.onLevelFinished = [&](const LevelReport& level) {
         if (options.print) options.print(AutoplayReport::SummaryLine(level));
@@ -68,6 +70,7 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
     bot.EndRun();
     result.report.levels = bot.levels();
     result.report.totalWallSeconds = Since(start);
+    result.report.saveErrors = engine::SaveHealth::FailureCount() - saveFailuresBefore;
     result.completed = bot.finished() && result.error.empty();
     if (!result.completed && result.error.empty()) result.error = "the game quit before the levels were played";
     return result;

@@ -23,8 +23,10 @@ const LevelInfo* LevelStatusManager::GetCurrentLevelInfo() const {
         engine::Log::Error("LevelStatusManager | No levels are configured");
         return nullptr;
     }
+    // `data` is public: a negative level set after loading reads as the first level.
     const size_t last = levelInfos.size() - 1;
-    const size_t index = static_cast<size_t>(data.currentLevel) < last ? static_cast<size_t>(data.currentLevel) : last;
+    const size_t stored = data.currentLevel > 0 ? static_cast<size_t>(data.currentLevel) : 0;
+    const size_t index = stored < last ? stored : last;
     return &levelInfos[index];
 }
 

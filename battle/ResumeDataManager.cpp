@@ -17,6 +17,8 @@ bool ResumeDataManager::TryGetResumeData(Data& data) { return SaveUtility::TryLo
 
 void ResumeDataManager::ClearResumeData() {
     SaveUtility::EraseData(RESUME_DATA_SAVE_KEY);
+    // A component record that failed to be written belongs to the battle that is now over.
+    SaveUtility::DropUnsaved(DATA_MARKER_PREPEND);
     const std::string& dir = engine::Files::DataDirectory();
     if (dir.empty()) return;
     engine::ListResult list = engine::Files::ListDirectory(dir, DATA_MARKER_PREPEND);
@@ -25,6 +27,7 @@ void ResumeDataManager::ClearResumeData() {
         return;
     }
     for (const std::string& name : list.names) {
+        if (name.ends_with(".corrupt")) continue;  // a damaged file's copy is kept for recovery
         const std::string path = engine::Files::JoinPath(dir, name);
         if (!engine::Files::Exists(path)) continue;
         engine::IoResult removed = engine::Files::Delete(path);

@@ -31,7 +31,8 @@ public:
     // Starts a fresh level: clears everything of an earlier one, then writes the marker.
     static void CreateResumeData(int levelIndex);
     static bool TryGetResumeData(Data& data);
-    // Deletes the marker first, then every "_resumeData_*" file (temporary files of them included).
+    // Deletes the marker first, then every "_resumeData_*" file (temporary files of them included;
+    // the ".corrupt" copies of damaged ones are kept).
     static void ClearResumeData();
 
 private:

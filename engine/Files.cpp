@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,17 @@ constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 std::string& DataDirectoryStorage() {
     static std::string directory;
     return directory;
+}
+
+Files::WriteFault& WriteFaultStorage() {
+    static Files::WriteFault fault;
+    return fault;
+}
+
+// The errno a test wants this step to fail with, or 0.
+int InjectedFault(WriteStep step, const std::string& path) {
+    const Files::WriteFault& fault = WriteFaultStorage();
+    return fault ? fault(step, path) : 0;
 }
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
@@ -57,6 +69,9 @@ bool WriteAll(int fd, const std::string& text, int& error) {
 
 // A rename is durable only once the directory entry itself reaches the disk.
 IoResult SyncDirectory(const std::string& directory) {
+    if (const int fault = InjectedFault(WriteStep::SyncDirectory, directory)) {
+        return Failure("cannot sync directory", directory, fault);
+    }
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Failure("cannot open directory", directory, errno);
     int error = 0;
@@ -106,11 +121,20 @@ std::string Files::DefaultDataDirectory() {
 
 ReadResult Files::ReadText(const std::string& path) {
     ReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK lets a named pipe open at once instead of waiting for a writer; fstat then
+    // refuses it. It changes nothing for regular files.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         result.missing = error == ENOENT;
         result.error = "cannot open '" + path + "': " + ErrnoText(error);
+        return result;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const bool directory = S_ISDIR(status.st_mode);
+        ::close(fd);
+        result.error = "'" + path + "' is " + (directory ? "a directory" : "not a regular file");
         return result;
     }
     char buffer[16384];
@@ -135,13 +159,16 @@ ReadResult Files::ReadText(const std::string& path) {
 
 IoResult Files::WriteAtomic(const std::string& path, const std::string& text) {
     const std::string temporary = path + ".tmp";
+    if (const int fault = InjectedFault(WriteStep::Create, temporary)) return Failure("cannot create", temporary, fault);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Failure("cannot create", temporary, errno);
 
     int error = 0;
     const char* step = "cannot write";
-    if (!WriteAll(fd, text, error)) {
+    if ((error = InjectedFault(WriteStep::Write, temporary)) != 0 || !WriteAll(fd, text, error)) {
         step = "cannot write";
+    } else if ((error = InjectedFault(WriteStep::Sync, temporary)) != 0) {
+        step = "cannot sync";
     } else if (::fsync(fd) != 0) {
         error = errno;
         step = "cannot sync";
@@ -155,8 +182,8 @@ IoResult Files::WriteAtomic(const std::string& path, const std::string& text) {
         ::unlink(temporary.c_str());
         return Failure(step, temporary, error);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
+    if ((error = InjectedFault(WriteStep::Rename, path)) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (error == 0) error = errno;
         ::unlink(temporary.c_str());
         return Failure("cannot replace", path, error);
     }
@@ -166,6 +193,16 @@ IoResult Files::WriteAtomic(const std::string& path, const std::string& text) {
 bool Files::Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);
+}
+
+PathInfo Files::Inspect(const std::string& path) {
+    PathInfo info;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return info;
+    info.exists = true;
+    info.regular = S_ISREG(status.st_mode);
+    if (info.regular) info.size = static_cast<uint64_t>(status.st_size);
+    return info;
 }
 
 IoResult Files::Delete(const std::string& path) {
@@ -212,6 +249,8 @@ ListResult Files::ListDirectory(const std::string& directory, const std::string&
     result.ok = true;
     return result;
 }
+
+void Files::SetWriteFault(WriteFault fault) { WriteFaultStorage() = std::move(fault); }
 
 std::string Files::JoinPath(const std::string& directory, const std::string& name) {
     if (directory.empty()) return name;

@@ -1,6 +1,8 @@
 // The persistent data directory and crash-safe file operations on it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,16 @@ struct [[nodiscard]] ListResult {
     std::string error;
 };
 
+// What lies at a path, without opening it (opening a named pipe would block).
+struct PathInfo {
+    bool exists = false;
+    bool regular = false;  // a regular file, or a link to one
+    uint64_t size = 0;     // of a regular file
+};
+
+// The steps of WriteAtomic a test can make fail (see Files::SetWriteFault).
+enum class WriteStep { Create, Write, Sync, Rename, SyncDirectory };
+
 // Paths are plain strings in the platform's form. All functions are safe to call from any thread,
 // except SetDataDirectory, which the start-up code calls once before anything else runs. Two
 // writes to the same path must not overlap (they would share the temporary file).
@@ -42,13 +54,16 @@ public:
     // $XDG_DATA_HOME/gridkeep, or ~/.local/share/gridkeep when that is unset or not absolute.
     static std::string DefaultDataDirectory();
 
-    // The whole file as UTF-8; a leading byte-order mark is removed.
+    // The whole file as UTF-8; a leading byte-order mark is removed. Anything but a regular file
+    // (a directory, a named pipe, a device) is refused without blocking.
     static ReadResult ReadText(const std::string& path);
     // Replaces the file so that a crash at any moment leaves either the old or the new content:
     // writes <path>.tmp, syncs it, renames it over <path>, then syncs the directory.
     static IoResult WriteAtomic(const std::string& path, const std::string& text);
     // True for any existing entry (file or directory); false also when it cannot be checked.
     static bool Exists(const std::string& path);
+    // Follows links; an entry that cannot be checked reads as missing.
+    static PathInfo Inspect(const std::string& path);
     // Removes a file; a missing file counts as success.
     static IoResult Delete(const std::string& path);
     // Renames <path> to <path><suffix>, replacing an older file of that name (kept for recovery,
@@ -60,6 +75,13 @@ public:
                                     const std::string& suffix = {});
     // `directory` joined with `name` by the platform separator; an empty directory gives `name`.
     static std::string JoinPath(const std::string& directory, const std::string& name);
+
+    // Test hook: called before each step of WriteAtomic with the path it works on; a non-zero
+    // result is taken as that step's errno (e.g. ENOSPC, EROFS, EIO), so a full or read-only disk
+    // can be simulated where permissions do not stop the process (tests run as root). An empty
+    // function removes the hook. Set it only while no write runs.
+    using WriteFault = std::function<int(WriteStep step, const std::string& path)>;
+    static void SetWriteFault(WriteFault fault);
 };
 
 }  // namespace engine

@@ -18,9 +18,9 @@
 // strings, std::vector / std::array as arrays, std::optional as the value or null, records as
 // objects, glm vectors as {"x","y"[,"z"[,"w"]]} with the component type's form, JsonValue as is.
 // Read: on top of the values already in the record (RecordFromText starts from a fresh record);
-// missing members and members that are null keep their values, unknown members are ignored.
-// A value of the wrong type, a fractional number or one out of range for an integer field, or a
-// number out of range for a float fails, with an error naming the member:
+// missing members keep their values, unknown members are ignored. A value of the wrong type (null
+// included, except for std::optional), a fractional number or one out of range for an integer
+// field, or a number out of range for a float fails, with an error naming the member:
 // "data[2].value: expected integer".
 #pragma once
 
@@ -158,11 +158,6 @@ bool FromJson(const JsonValue& j, T& value, std::string& error) {
     return true;
 }
 
-template <class T>
-inline constexpr bool IS_OPTIONAL = false;
-template <class T>
-inline constexpr bool IS_OPTIONAL<std::optional<T>> = true;
-
 void WriteFloat(JsonValue& j, float value);
 void WriteDouble(JsonValue& j, double value);
 std::string IntegerRangeText(long long minimum, unsigned long long maximum);
@@ -195,9 +190,6 @@ template <class T>
 bool JsonReader::Member(const JsonValue& object, const char* name, T& value) {
     const auto it = object.find(name);
     if (it == object.end()) return true;
-    if constexpr (!json_detail::IS_OPTIONAL<T>) {
-        if (it->is_null()) return true;
-    }
     const size_t mark = path_.size();
     if (!path_.empty()) path_ += '.';
     path_ += name;

@@ -11,10 +11,14 @@
 #include <variant>
 
 #include "engine/Log.h"
+#include "engine/SaveHealth.h"
 
 namespace engine {
 
 namespace {
+
+// TryOpen's result for a database that SQLite reads but that is not ours (outside SQLite's codes).
+constexpr int FOREIGN_DATABASE = 0x1000;
 
 // Stored in the type column; the value column holds an INTEGER or TEXT accordingly.
 enum class StoredType : int { Int = 0, String = 1 };
@@ -108,7 +112,7 @@ private:
         if (directory_.empty()) return;  // memory-only store
         if (database_ != nullptr && pending_.empty() && !clearPending_) {
             if (WriteKey(key)) {
-                errorLogged_ = false;
+                Stored();
                 return;
             }
             pending_.insert(key);
@@ -133,8 +137,15 @@ private:
         }
         pending_.clear();
         clearPending_ = false;
-        errorLogged_ = false;
+        Stored();
         return true;
+    }
+
+    void Stored() {
+        errorLogged_ = false;
+        if (!healthFailing_) return;
+        healthFailing_ = false;
+        SaveHealth::ReportSuccess(Preferences::FILE_NAME);
     }
 
     bool WriteKey(const std::string& key) {
@@ -170,6 +181,8 @@ private:
 
     // One error per run of failures, so a broken disk does not flood the log.
     void ReportError(const std::string& error) {
+        healthFailing_ = true;
+        SaveHealth::ReportFailure(Preferences::FILE_NAME, "preferences: " + error);
         if (errorLogged_) return;
         errorLogged_ = true;
         Log::Error("Preferences: " + error + " (" + DatabasePath() +
@@ -181,21 +194,74 @@ private:
         std::filesystem::create_directories(directory_, ec);
         if (ec) return {false, "cannot create directory '" + directory_ + "': " + ec.message()};
 
+        // A directory, a named pipe or an empty file where the database belongs is not a
+        // database (SQLite would silently start an empty one in an empty file).
         std::string error;
-        int code = TryOpen(error);
-        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
-            // Keep the damaged file for recovery rather than overwrite the player's settings.
-            const std::string path = DatabasePath();
-            const IoResult moved = Files::MoveAside(path, ".corrupt");
-            (void)Files::Delete(path + "-wal");
-            (void)Files::Delete(path + "-shm");
+        const PathInfo info = Files::Inspect(DatabasePath());
+        int code = SQLITE_NOTADB;
+        if (info.exists && !info.regular) {
+            error = "it is not a regular file";
+        } else if (info.exists && info.size == 0) {
+            error = "it is empty (0 bytes)";
+        } else {
+            code = TryOpen(error);
+        }
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == FOREIGN_DATABASE) {
+            // Keep the damaged or foreign file for recovery rather than overwrite it.
+            const IoResult moved = SetAside(error);
             if (!moved.ok) return {false, error + "; " + moved.error};
-            Log::Error("Preferences: " + path + " was unreadable (" + error + "); kept as " + path +
-                       ".corrupt, starting empty");
             code = TryOpen(error);
         }
         if (code != SQLITE_OK) return {false, error};
         return {true, {}};
+    }
+
+    IoResult SetAside(const std::string& reason) {
+        const std::string path = DatabasePath();
+        const IoResult moved = Files::MoveAside(path, ".corrupt");
+        if (!moved.ok) return moved;
+        (void)Files::Delete(path + "-wal");
+        (void)Files::Delete(path + "-shm");
+        Log::Warning("Preferences: " + path + " was unusable (" + reason + "); kept as " + path +
+                     ".corrupt, starting with a new database");
+        return moved;
+    }
+
+    // FOREIGN_DATABASE when the file holds any table but ours or ours with other columns.
+    int CheckSchema(std::string& error) {
+        sqlite3_stmt* select = nullptr;
+        int code = sqlite3_prepare_v2(database_, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &select,
+                                      nullptr);
+        bool foreign = false;
+        bool ours = false;
+        if (code == SQLITE_OK) {
+            while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+                const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+                const std::string_view table = name != nullptr ? name : "";
+                if (table == "preferences") ours = true;
+                else if (!table.starts_with("sqlite_")) foreign = true;
+            }
+        }
+        sqlite3_finalize(select);
+        if (code != SQLITE_DONE) return code == SQLITE_OK ? SQLITE_ERROR : code;
+        if (!foreign && ours) {
+            std::string columns;
+            sqlite3_stmt* info = nullptr;
+            code = sqlite3_prepare_v2(database_, "SELECT name FROM pragma_table_info('preferences')", -1, &info, nullptr);
+            if (code == SQLITE_OK) {
+                while ((code = sqlite3_step(info)) == SQLITE_ROW) {
+                    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+                    columns += columns.empty() ? "" : ",";
+                    columns += name != nullptr ? name : "";
+                }
+            }
+            sqlite3_finalize(info);
+            if (code != SQLITE_DONE) return code == SQLITE_OK ? SQLITE_ERROR : code;
+            foreign = columns != "key,type,value";
+        }
+        if (!foreign) return SQLITE_OK;
+        error = "it holds another program's tables";
+        return FOREIGN_DATABASE;
     }
 
     // Returns an SQLite result code; on failure the database is closed again and `error` set.
@@ -211,7 +277,12 @@ private:
         };
         if (code != SQLITE_OK) return fail("cannot open the database");
         sqlite3_busy_timeout(database_, 250);
-        // journal_mode is the first statement to read the file, so it also detects a damaged one.
+        // Reading the schema first also detects a damaged file, before anything is written to it.
+        if (const int schema = CheckSchema(error); schema != SQLITE_OK) {
+            if (schema != FOREIGN_DATABASE) error = std::string("cannot read the database: ") + sqlite3_errstr(schema);
+            CloseDatabase();
+            return schema == FOREIGN_DATABASE ? schema : schema & 0xff;
+        }
         code = sqlite3_exec(database_,
                             "PRAGMA journal_mode=WAL;"
                             "PRAGMA synchronous=NORMAL;"
@@ -279,6 +350,7 @@ private:
     StringSet pending_;          // keys whose stored row differs from memory
     bool clearPending_ = false;  // a DeleteAll not yet stored
     bool errorLogged_ = false;
+    bool healthFailing_ = false;  // a failure was reported to SaveHealth and no write succeeded since
 };
 
 Store& TheStore() {

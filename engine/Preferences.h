@@ -22,8 +22,10 @@ public:
     static constexpr const char* FILE_NAME = "preferences.sqlite";
 
     // Opens (creating if needed) FILE_NAME in `directory` and loads every value, replacing what
-    // the store held. A database that is not readable is kept as FILE_NAME + ".corrupt" and a new
-    // one started. On failure the error is logged and also returned; the store stays usable.
+    // the store held. A file that is not a database of ours (damaged, empty, another program's
+    // tables, or not a regular file at all) is kept as FILE_NAME + ".corrupt" with a warning and a
+    // new one started. On failure the error is logged and also returned; the store stays usable.
+    // Failed and recovered writes are reported to engine::SaveHealth.
     static IoResult Open(const std::string& directory);
     // Writes anything still pending, closes the database and empties the store.
     static void Close();

@@ -1,9 +1,13 @@
 // Save store file handling.
 #include "foundation/SaveUtility.h"
 
+#include <map>
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "engine/Log.h"
+#include "engine/SaveHealth.h"
 
 namespace game {
 
@@ -12,6 +16,13 @@ struct Globals {
     std::unique_ptr<ValueDatabase<int>> integers;
     std::unique_ptr<ValueDatabase<bool>> bools;
 };
+// The newest text of each save name whose last write failed, written again after the next write
+// that succeeds (a full disk that has room again): a record its owner does not save again, such as
+// a table changed once while the disk was full, would otherwise never reach the disk.
+std::map<std::string, std::string, std::less<>>& Unsaved() {
+    static std::map<std::string, std::string, std::less<>> unsaved;
+    return unsaved;
+}
 Globals& Storage() {
     static Globals globals;
     return globals;
@@ -34,6 +45,22 @@ void SaveUtility::ResetGlobals() {
     Globals& g = Storage();  // without reading them again
     g.integers.reset();
     g.bools.reset();
+    Unsaved().clear();
+}
+
+void SaveUtility::DropUnsaved(std::string_view prefix) {
+    std::erase_if(Unsaved(), [&](const auto& entry) { return entry.first.starts_with(prefix); });
+    engine::SaveHealth::ReportRemoved(prefix);
+}
+
+void SaveUtility::RetryUnsaved() {
+    auto& unsaved = Unsaved();
+    for (auto it = unsaved.begin(); it != unsaved.end();) {
+        // A failure here is not counted again: the name is already reported as failing.
+        if (!engine::Files::WriteAtomic(BuildPath(it->first), it->second).ok) return;
+        engine::SaveHealth::ReportSuccess(it->first);
+        it = unsaved.erase(it);
+    }
 }
 
 bool SaveUtility::IsValidSaveName(std::string_view saveName) {
@@ -57,48 +84,64 @@ void SaveUtility::WriteText(std::string_view saveName, const std::string& text) 
         return;
     }
     engine::IoResult result = engine::Files::WriteAtomic(BuildPath(saveName), text);
-    if (!result.ok) engine::Log::Error("SaveToDisk errored out: " + result.error);
+    if (result.ok) {
+        if (const auto it = Unsaved().find(saveName); it != Unsaved().end()) Unsaved().erase(it);
+        engine::SaveHealth::ReportSuccess(saveName);
+        RetryUnsaved();
+        return;
+    }
+    engine::Log::Error("SaveToDisk errored out: " + result.error);
+    Unsaved().insert_or_assign(std::string(saveName), text);
+    engine::SaveHealth::ReportFailure(saveName, result.error);
 }
 
 LoadStatus SaveUtility::ReadText(std::string_view saveName, std::string& text) {
     if (!IsValidSaveName(saveName)) {
-        ReportLoadError("invalid save name '" + std::string(saveName) + "'");
+        engine::Log::Error("LoadFromDisk errored out: invalid save name '" + std::string(saveName) + "'");
         return LoadStatus::Unreadable;
     }
     if (engine::Files::DataDirectory().empty()) return LoadStatus::Missing;
     engine::ReadResult read = engine::Files::ReadText(BuildPath(saveName));
     if (read.missing) return LoadStatus::Missing;
     if (!read.ok) {
-        ReportLoadError(read.error);
+        SetAsideUnreadable(saveName, read.error);
         return LoadStatus::Unreadable;
     }
     text = std::move(read.text);
     return LoadStatus::Loaded;
 }
 
-void SaveUtility::ReportLoadError(const std::string& reason) {
-    engine::Log::Error("LoadFromDisk errored out: " + reason);
-}
-
-void SaveUtility::KeepCorruptFile(std::string_view saveName) {
-    if (!IsValidSaveName(saveName) || engine::Files::DataDirectory().empty()) return;
-    engine::IoResult moved = engine::Files::MoveAside(BuildPath(saveName), ".corrupt");
-    if (moved.ok) engine::Log::Warning("Kept the unreadable " + std::string(saveName) + SAVE_FILE_EXTENSION +
-                                       " as " + std::string(saveName) + SAVE_FILE_EXTENSION + ".corrupt");
-    else engine::Log::Error("Could not keep the unreadable save file aside: " + moved.error);
+void SaveUtility::SetAsideUnreadable(std::string_view saveName, const std::string& reason) {
+    const std::string file = std::string(saveName) + SAVE_FILE_EXTENSION;
+    const engine::IoResult moved = engine::Files::MoveAside(BuildPath(saveName), ".corrupt");
+    if (moved.ok) {
+        engine::Log::Warning(fmt::format("LoadFromDisk errored out: {} is unreadable ({}); kept as {}.corrupt, {} starts "
+                                         "from its defaults",
+                                         file, reason, file, saveName));
+    } else {
+        engine::Log::Warning(fmt::format("LoadFromDisk errored out: {} is unreadable ({}) and could not be kept aside "
+                                         "({}); {} starts from its defaults",
+                                         file, reason, moved.error, saveName));
+    }
 }
 
 void SaveUtility::EraseData(std::string_view saveName) {
     if (!IsValidSaveName(saveName) || engine::Files::DataDirectory().empty()) return;
+    if (const auto it = Unsaved().find(saveName); it != Unsaved().end()) Unsaved().erase(it);
     const std::string path = BuildPath(saveName);
-    if (!engine::Files::Exists(path)) return;
+    if (!engine::Files::Exists(path)) {
+        engine::SaveHealth::ReportSuccess(saveName);
+        return;
+    }
     engine::IoResult result = engine::Files::Delete(path);
-    if (!result.ok) engine::Log::Error("EraseData errored out: " + result.error);
+    if (result.ok) engine::SaveHealth::ReportSuccess(saveName);
+    else engine::Log::Error("EraseData errored out: " + result.error);
 }
 
 void SaveUtility::EraseAllData() {
     const std::string& dir = engine::Files::DataDirectory();
     if (dir.empty()) return;
+    DropUnsaved("");
     engine::ListResult list = engine::Files::ListDirectory(dir, "", SAVE_FILE_EXTENSION);
     if (!list.ok) {
         engine::Log::Error("EraseAllData errored out: " + list.error);

@@ -28,15 +28,17 @@ public:
     static void ResetGlobals();
 
     // Replaces the record's file atomically (temporary file, sync, rename). A failure logs
-    // "SaveToDisk errored out: <reason>"; the caller's record is unchanged and the next
-    // successful write of the name stores the then-current state.
+    // "SaveToDisk errored out: <reason>" and is reported to engine::SaveHealth (a success clears
+    // that name there); the caller's record is unchanged, and the text is kept and written again
+    // after the next write of any name that succeeds, unless a newer write of the name or its
+    // erasure comes first.
     template <class T>
     static void SaveToDisk(std::string_view saveName, const T& data) {
         WriteText(saveName, engine::RecordToText(data));
     }
 
-    // A fresh record read from the file; nothing when the file is missing (silently) or cannot
-    // be read or parsed ("LoadFromDisk errored out: <reason>" is logged).
+    // A fresh record read from the file; nothing when the file is missing (silently) or
+    // unreadable (see Load).
     template <class T>
     static std::optional<T> LoadFromDisk(std::string_view saveName) {
         T record{};
@@ -50,28 +52,33 @@ public:
         data = std::move(*loaded);
         return true;
     }
-    // The same read, telling a missing file from an unreadable one.
+    // The one load path of every save file, telling a missing file from an unreadable one. An
+    // unreadable file (not a regular file, unreadable, not JSON, a member of the wrong type) is
+    // moved aside as "<name>.quill.corrupt" (replacing an older one) with one warning naming the
+    // file and the reason; `record` is left as it was, so its owner starts that file from its
+    // defaults and other files are untouched. The next load then finds no file, silently.
     template <class T>
     static LoadStatus Load(std::string_view saveName, T& record) {
         std::string text;
-        const LoadStatus status = ReadText(saveName, text);
+        LoadStatus status = ReadText(saveName, text);
         if (status != LoadStatus::Loaded) return status;
         std::string error;
         T fresh{};
         if (!engine::RecordFromText(text, fresh, error)) {
-            ReportLoadError(error);
+            SetAsideUnreadable(saveName, error);
             return LoadStatus::Unreadable;
         }
         record = std::move(fresh);
         return LoadStatus::Loaded;
     }
 
-    // Deletes the file of that name if it exists.
+    // Deletes the file of that name if it exists (and forgets a failed write of it).
     static void EraseData(std::string_view saveName);
     // Deletes every "*.quill" file directly in the data directory (not in subdirectories).
     static void EraseAllData();
-    // Keeps an unreadable file as "<name>.quill.corrupt" (the newest one), so it can be recovered.
-    static void KeepCorruptFile(std::string_view saveName);
+    // Forgets the failed writes of every save name starting with `prefix`, whose files are being
+    // deleted on purpose (the resume files of a finished battle), so they are not written later.
+    static void DropUnsaved(std::string_view prefix);
 
     // Save names are file names: empty names, path separators and ".." are refused.
     static bool IsValidSaveName(std::string_view saveName);
@@ -79,8 +86,9 @@ public:
 
 private:
     static void WriteText(std::string_view saveName, const std::string& text);
+    static void RetryUnsaved();
     static LoadStatus ReadText(std::string_view saveName, std::string& text);
-    static void ReportLoadError(const std::string& reason);
+    static void SetAsideUnreadable(std::string_view saveName, const std::string& reason);
 };
 
 }  // namespace game

@@ -29,7 +29,7 @@ public:
     engine::OrderedMap<std::string, T> database;
 
     // Loads the file; a missing one is written empty at once. An unreadable one is kept aside as
-    // "<name>.quill.corrupt" before being replaced by an empty table.
+    // "<name>.quill.corrupt" (by SaveUtility::Load) and replaced by an empty table.
     explicit ValueDatabase(std::string name) : fileName(std::move(name)) {
         SerializedData loaded;
         const LoadStatus status = SaveUtility::Load(fileName, loaded);
@@ -37,7 +37,6 @@ public:
             for (const DataPair& pair : loaded.data) database.Set(pair.key, pair.value);
             return;
         }
-        if (status == LoadStatus::Unreadable) SaveUtility::KeepCorruptFile(fileName);
         SaveToDisk();
     }
 

@@ -7,6 +7,7 @@
 
 #include "engine/Files.h"
 #include "engine/Preferences.h"
+#include "engine/SaveHealth.h"
 #include "foundation/SaveUtility.h"
 
 namespace gk::test {
@@ -14,12 +15,15 @@ namespace gk::test {
 ScopedDataDirectory::ScopedDataDirectory() {
     if (!engine::Files::SetDataDirectory(dir_.str()).ok) throw std::runtime_error("cannot use temp data dir");
     game::SaveUtility::ResetGlobals();
+    engine::SaveHealth::Reset();
     (void)engine::Preferences::Open(dir_.str());
 }
 
 ScopedDataDirectory::~ScopedDataDirectory() {
+    engine::Files::SetWriteFault({});
     engine::Preferences::Close();
     game::SaveUtility::ResetGlobals();
+    engine::SaveHealth::Reset();
 }
 
 std::string ScopedDataDirectory::Read(const std::string& name) const {

@@ -1,7 +1,11 @@
 // Data directory set-up, atomic replace, BOM-tolerant reads and the save-file listing rules.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -119,11 +123,52 @@ TEST(Files, ReadTextTellsMissingFromUnreadable) {
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.missing);
 
+    // Neither blocks: a named pipe with no writer would hang a plain open for good.
     fs::create_directory(dir.File("folder.quill"));
-    const engine::ReadResult unreadable = Files::ReadText(dir.File("folder.quill"));
-    EXPECT_FALSE(unreadable.ok);
-    EXPECT_FALSE(unreadable.missing);
-    EXPECT_NE(unreadable.error.find("Is a directory"), std::string::npos) << unreadable.error;
+    ASSERT_EQ(::mkfifo(dir.File("pipe.quill").c_str(), 0644), 0);
+    for (const auto& [name, reason] : {std::pair{"folder.quill", "is a directory"},
+                                       std::pair{"pipe.quill", "is not a regular file"}}) {
+        SCOPED_TRACE(name);
+        const engine::ReadResult unreadable = Files::ReadText(dir.File(name));
+        EXPECT_FALSE(unreadable.ok);
+        EXPECT_FALSE(unreadable.missing);
+        EXPECT_NE(unreadable.error.find(reason), std::string::npos) << unreadable.error;
+        EXPECT_NE(unreadable.error.find(name), std::string::npos) << unreadable.error;
+        EXPECT_TRUE(Files::Inspect(dir.File(name)).exists);
+        EXPECT_FALSE(Files::Inspect(dir.File(name)).regular);
+    }
+}
+
+TEST(Files, AFailedStepOfAnAtomicWriteKeepsTheOldFileAndSaysWhy) {
+    struct Case {
+        engine::WriteStep step;
+        int error;
+        const char* says;
+        const char* contentAfter;  // a failed directory sync comes after the rename
+    };
+    const Case cases[] = {
+        {engine::WriteStep::Create, EROFS, "cannot create", "old"},
+        {engine::WriteStep::Write, ENOSPC, "cannot write", "old"},
+        {engine::WriteStep::Sync, EIO, "cannot sync", "old"},
+        {engine::WriteStep::Rename, EROFS, "cannot replace", "old"},
+        {engine::WriteStep::SyncDirectory, EIO, "cannot sync directory", "new"},
+    };
+    gk::test::TempDirectory dir;
+    const std::string path = dir.File("LevelStatus.quill");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        WriteRaw(path, "old");
+        Files::SetWriteFault([&](engine::WriteStep step, const std::string&) { return step == c.step ? c.error : 0; });
+        const engine::IoResult result = Files::WriteAtomic(path, "new");
+        Files::SetWriteFault({});
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find(std::strerror(c.error)), std::string::npos) << result.error;
+        EXPECT_EQ(ReadRaw(path), c.contentAfter);
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+    }
+    EXPECT_TRUE(Files::WriteAtomic(path, "again").ok);  // the hook is gone
+    EXPECT_EQ(ReadRaw(path), "again");
 }
 
 TEST(Files, ListDirectoryMatchesRegularFilesDirectlyInside) {

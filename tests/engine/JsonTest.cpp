@@ -233,7 +233,7 @@ TEST(Json, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
     Sample sample;
     std::string error;
     ASSERT_TRUE(RecordFromText(R"({"count":3,"unknown":[1,{"deep":true}],"data":[{"key":"a","extra":1}],)"
-                               R"("name":null,"position":{"y":2},"triple":[9]})",
+                               R"("position":{"y":2},"triple":[9]})",
                                sample, error))
         << error;
 
@@ -278,6 +278,9 @@ TEST(Json, MalformedInputFailsNamingTheMember) {
         {R"({"ratio":1e39})", "ratio: number out of range for float"},
         {R"({"precise":1e400})", "number overflow parsing '1e400'"},
         {R"({"name":5})", "name: expected string"},
+        {R"({"name":null})", "name: expected string"},  // null is a value of the wrong type, not a gap
+        {R"({"count":null})", "count: expected integer"},
+        {R"({"position":null})", "position: expected object"},
         {R"({"data":{}})", "data: expected array"},
         {R"({"data":[{"value":1},{"value":2},{"value":"x"}]})", "data[2].value: expected integer"},
         {R"({"data":[{"value":1},7]})", "data[1]: expected object"},

@@ -2,17 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/SaveHealth.h"
 #include "tests/common/TempDirectory.h"
 
 using engine::Preferences;
@@ -20,15 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Counts error logs while it lives, with the standard-error sink quiet.
+// Records error and warning logs while it lives, with the standard-error sink quiet.
 class ErrorRecorder {
 public:
     ErrorRecorder() {
         engine::Log::SetStderrEnabled(false);
         token_ = engine::Log::AddListener([this](engine::LogType type, std::string_view message, bool) {
-            if (type != engine::LogType::Error) return;
             std::lock_guard lock(mutex_);
-            errors_.emplace_back(message);
+            if (type == engine::LogType::Error) errors_.emplace_back(message);
+            if (type == engine::LogType::Warning) warnings_.emplace_back(message);
         });
     }
     ~ErrorRecorder() {
@@ -39,16 +43,24 @@ public:
         std::lock_guard lock(mutex_);
         return errors_;
     }
+    std::vector<std::string> warnings() {
+        std::lock_guard lock(mutex_);
+        return warnings_;
+    }
 
 private:
     uint64_t token_ = 0;
     std::mutex mutex_;
     std::vector<std::string> errors_;
+    std::vector<std::string> warnings_;
 };
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(Preferences::Open(dir.str()).ok); }
+    void SetUp() override {
+        engine::SaveHealth::Reset();
+        ASSERT_TRUE(Preferences::Open(dir.str()).ok);
+    }
     void TearDown() override { Preferences::Close(); }
 
     void Reopen() {
@@ -143,6 +155,7 @@ TEST_F(PreferencesTest, AnUnopenableDirectoryLogsOnceAndKeepsValuesInMemory) {
 
     EXPECT_FALSE(opened.ok);
     EXPECT_NE(opened.error.find("Not a directory"), std::string::npos) << opened.error;
+    EXPECT_TRUE(engine::SaveHealth::IsFailing());  // the window's notice and the headless exit read this
     ASSERT_EQ(recorder.errors().size(), 1u);
     EXPECT_NE(recorder.errors()[0].find(unusable), std::string::npos) << recorder.errors()[0];
     EXPECT_EQ(Preferences::GetInt("quill_audio_muted", 0), 1);
@@ -155,6 +168,7 @@ TEST_F(PreferencesTest, AnUnopenableDirectoryLogsOnceAndKeepsValuesInMemory) {
     Preferences::SetInt("quill_audio_muted", 0);
     Preferences::Save();
     EXPECT_TRUE(Preferences::IsPersistent());
+    EXPECT_FALSE(engine::SaveHealth::IsFailing());
     Preferences::Close();
     ASSERT_TRUE(Preferences::Open(unusable).ok);
     EXPECT_EQ(Preferences::GetInt("quill_audio_muted", 1), 0);
@@ -163,18 +177,58 @@ TEST_F(PreferencesTest, AnUnopenableDirectoryLogsOnceAndKeepsValuesInMemory) {
     EXPECT_EQ(recorder.errors().size(), 1u);
 }
 
-TEST_F(PreferencesTest, AnUnreadableDatabaseIsKeptAsideAndReplaced) {
-    Preferences::Close();
-    std::ofstream(dir.File(Preferences::FILE_NAME)) << std::string(4096, 'x');
+TEST_F(PreferencesTest, AnUnusableDatabaseIsKeptAsideWithAWarningAndReplaced) {
+    const std::string path = dir.File(Preferences::FILE_NAME);
+    const auto foreign = [&](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"damaged", [&] { std::ofstream(path) << std::string(4096, 'x'); }, "not a database"},
+        {"empty", [&] { std::ofstream{path}; }, "empty (0 bytes)"},
+        {"another program's", [&] { foreign("CREATE TABLE scores (name TEXT, points INTEGER);"); },
+         "another program's tables"},
+        {"other columns", [&] { foreign("CREATE TABLE preferences (key TEXT PRIMARY KEY, value TEXT);"); },
+         "another program's tables"},
+        {"a directory", [&] { fs::create_directory(path); }, "not a regular file"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Preferences::Close();
+        fs::remove_all(path);
+        fs::remove_all(path + ".corrupt");
+        for (const char* side : {"-wal", "-shm"}) fs::remove(path + side);
+        c.make();
+        ErrorRecorder recorder;
+
+        ASSERT_TRUE(Preferences::Open(dir.str()).ok);
+        Preferences::SetInt("n_Gold_count", 12);
+        Reopen();
+
+        EXPECT_EQ(Preferences::GetInt("n_Gold_count", 0), 12);  // the new database is saved to
+        EXPECT_TRUE(Preferences::IsPersistent());
+        EXPECT_TRUE(fs::exists(path + ".corrupt"));
+        EXPECT_TRUE(fs::is_regular_file(path));
+        ASSERT_EQ(recorder.warnings().size(), 1u);
+        EXPECT_NE(recorder.warnings()[0].find(c.reason), std::string::npos) << recorder.warnings()[0];
+        EXPECT_NE(recorder.warnings()[0].find(path + ".corrupt"), std::string::npos) << recorder.warnings()[0];
+        EXPECT_EQ(recorder.errors().size(), 0u);
+    }
+}
+
+TEST_F(PreferencesTest, ADatabaseOfOursWithNothingInItIsKept) {
+    Reopen();  // the file exists now, with the table and no rows
     ErrorRecorder recorder;
-
-    ASSERT_TRUE(Preferences::Open(dir.str()).ok);
-    Preferences::SetInt("n_Gold_count", 12);
     Reopen();
-
-    EXPECT_EQ(Preferences::GetInt("n_Gold_count", 0), 12);
-    EXPECT_TRUE(fs::exists(dir.File(std::string(Preferences::FILE_NAME) + ".corrupt")));
-    EXPECT_EQ(recorder.errors().size(), 1u);
+    EXPECT_FALSE(fs::exists(dir.File(Preferences::FILE_NAME) + ".corrupt"));
+    EXPECT_TRUE(recorder.warnings().empty());
 }
 
 TEST_F(PreferencesTest, WithoutADatabaseTheStoreIsMemoryOnly) {

@@ -8,6 +8,7 @@
 
 #include "battle/EnemyPathManager.h"
 #include "content/database/ContentReader.h"
+#include "content/kit/BattleEffects.h"
 #include "content/kit/HeroSymbols.h"
 #include "content/kit/DamageTextTemplate.h"
 #include "engine/Files.h"
@@ -377,6 +378,7 @@ private:
         d.orientationSmoothing = r.Float(entry, at, "orientationSmoothing", 10.0f, POSITIVE);
         d.healthBarSmoothing = r.Float(entry, at, "healthBarSmoothing", 10.0f, POSITIVE);
         d.deathFXRecipe = &db.deathFXRecipe_;
+        d.hitFXRecipe = &HitFXRecipe();
         const int poolSize = r.Int(entry, at, "poolSize", std::nullopt, 1, MAX_POOL_SIZE);
 
         if (d.name.empty()) return;
@@ -446,7 +448,8 @@ private:
         const JsonValue& root = r.root();
         CheckFields(r, root, "",
                     {"path", "castle", "damageText", "camera", "ambiance", "environments", "placeholderTurret",
-                     "lockedCells"});
+                     "lockedCells", "autoStart"});
+        b.autoStart = r.Bool(root, "", "autoStart", true);
 
         ReadPath(r, root);
 

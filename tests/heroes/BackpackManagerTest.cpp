@@ -71,7 +71,7 @@ protected:
             backpack->backpackGrid = backpackGrid;
             backpack->eraserGrid = eraser;
             backpack->heroHolder = heroHolder;
-            backpack->eraseFX = &eraseTemplate;
+            backpack->eraseFX = &eraseRecipe;
             backpack->heroSummonCount = heroSummonCount;
             backpack->summonHeroOnStart = summonHeroOnStart;
             corners = &s.CreateObject("BackpackCorners");
@@ -158,8 +158,11 @@ protected:
                                         return root;
                                     }};
     engine::Template eraseTemplate{"EraseFX", [](engine::Transform* parent) -> engine::GameObject& {
-                                       return engine::CreateGameObject("EraseFX", parent);
+                                       engine::GameObject& fx = engine::CreateGameObject("EraseFX", parent);
+                                       fx.AddComponent<StandardPoolable>();
+                                       return fx;
                                    }};
+    PoolRecipe eraseRecipe{"EraseFX", 0, &eraseTemplate};
     std::vector<HeroKind> kinds;
     HeroDatabaseSO database;
     SpawnerSO spawner{"Level", std::vector<Wave>(3)};  // no enemies; each wave pays 100 gold

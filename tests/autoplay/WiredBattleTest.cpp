@@ -24,6 +24,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/backend/headless/TouchScript.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
@@ -38,6 +39,7 @@
 #include "heroes/GameplayHeroInfoPopup.h"
 #include "heroes/GridCell.h"
 #include "heroes/GridController.h"
+#include "heroes/HeroAnimator.h"
 #include "heroes/HeroAttackController.h"
 #include "heroes/HeroBullet.h"
 #include "heroes/HeroMergeController.h"
@@ -160,6 +162,30 @@ TEST_F(GameFixture, EachMergeLevelShowsOneStarMore) {
         for (const auto& star : stars->levelStars) shown += star && star->enabled() ? 1 : 0;
         EXPECT_EQ(shown, level + 1) << "merge level " << level;
     }
+}
+
+TEST_F(GameFixture, HeroesPlayTheirAttackAndSwapTheirAnimationsOnAMerge) {
+    Battle battle(db);
+    DraggableObject* hero = battle.OfferedHero(0);
+    DraggableObject* other = battle.OfferedHero(1);
+    ASSERT_TRUE(hero && other);
+    HeroAnimator* animator = hero->gameObject().GetComponentInChildren<HeroAnimator>();
+    ASSERT_NE(animator, nullptr);
+    engine::Animator* model = animator->animator.Get();
+    ASSERT_NE(model, nullptr);
+    const HeroStatSO* type = hero->GetComponent<HeroAttackController>()->statSO;
+    EXPECT_EQ(model->controller(), type->animator);
+    EXPECT_TRUE(model->IsInState("Idle"));
+
+    hero->GetComponent<HeroAttackController>()->AttackPerformedEvent.Raise();
+    EXPECT_TRUE(model->IsInState("Attack"));
+    battle.game.h.StepSeconds(1.0);
+    EXPECT_TRUE(model->IsInState("Idle")) << "the attack does not end";
+
+    // A merge that changes the type brings in that type's animations.
+    const HeroStatSO* otherType = other->GetComponent<HeroAttackController>()->statSO;
+    hero->GetMergeController()->SetMergeLevel(1, otherType);
+    EXPECT_EQ(model->controller(), otherType->animator);
 }
 
 TEST_F(GameFixture, AMergeShowsTheLabelWhichReturnsToItsPool) {

@@ -299,7 +299,7 @@ void Prefill(engine::Harness& h, const std::vector<std::pair<const PoolRecipe*, 
         if (StandardPoolable* p = copy.Get()) {
             effects.clear();
             p->gameObject().GetComponentsInChildren(effects, true);
-            for (engine::ParticleEffect* effect : effects) effect->Play(false);
+            for (engine::ParticleEffect* effect : effects) effect->Play(true);
         }
     h.Step(1, FRAME);
     for (const auto& copy : taken)
@@ -457,7 +457,8 @@ void BM_FullBattleFrame(benchmark::State& state) {
         else it->second += copies;
     }
     wanted.emplace_back(&content.damageTextRecipe(), BATTLE_ENEMIES + BATTLE_ENEMIES / 2);
-    wanted.emplace_back(&HitFXRecipe(), BATTLE_ENEMIES + BATTLE_ENEMIES / 2);
+    // Hit sparks last a third of a second: a volley over the whole field may overlap the next one.
+    wanted.emplace_back(&HitFXRecipe(), 3 * BATTLE_ENEMIES);
     Prefill(h, wanted);
     h.Step(WARM_UP_FRAMES / 2, FRAME);
 

@@ -26,4 +26,6 @@ void GameStarter::HandlePress() {
     if (GameManager* gm = GameManager::Instance()) gm->StartGame();
 }
 
+void GameStarter::OnPointerDown(const engine::PointerEventData&) { HandlePress(); }
+
 }  // namespace game

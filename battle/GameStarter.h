@@ -2,10 +2,12 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace game {
 
-class GameStarter : public engine::Behaviour {
+// On the battle's full-screen touch surface.
+class GameStarter : public engine::Behaviour, public engine::IPointerDownHandler {
 public:
     bool autoStart = false;  // content
     bool readyToReceiveScreenTap = false;
@@ -13,6 +15,7 @@ public:
     void OnStart() override;
     // A pointer press on the surface: the first one starts the level, later ones are ignored.
     void HandlePress();
+    void OnPointerDown(const engine::PointerEventData& data) override;
 
 private:
     engine::Routine StartAfterTwoFrames();

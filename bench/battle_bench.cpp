@@ -28,8 +28,10 @@
 #include "bench/common/AllocCounter.h"
 #include "bench/common/BenchDataDirectory.h"
 #include "content/demo/BattleSandbox.h"
+#include "content/kit/BattleEffects.h"
 #include "content/database/ContentDatabase.h"
 #include "engine/Engine.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -290,6 +292,15 @@ void Prefill(engine::Harness& h, const std::vector<std::pair<const PoolRecipe*, 
     std::vector<engine::Ref<StandardPoolable>> taken;
     for (const auto& [recipe, copies] : wanted)
         for (int i = 0; i < copies; ++i) taken.emplace_back(pools.Request<StandardPoolable>(recipe));
+    // Each copy's effects (a bullet's explosion) play once, so their particle storage is grown
+    // before the measured frames, as a copy's first use in play would have grown it.
+    std::vector<engine::ParticleEffect*> effects;
+    for (const auto& copy : taken)
+        if (StandardPoolable* p = copy.Get()) {
+            effects.clear();
+            p->gameObject().GetComponentsInChildren(effects, true);
+            for (engine::ParticleEffect* effect : effects) effect->Play(true);
+        }
     h.Step(1, FRAME);
     for (const auto& copy : taken)
         if (StandardPoolable* p = copy.Get(); p && p->gameObject().activeSelf()) p->Dispose();
@@ -446,6 +457,8 @@ void BM_FullBattleFrame(benchmark::State& state) {
         else it->second += copies;
     }
     wanted.emplace_back(&content.damageTextRecipe(), BATTLE_ENEMIES + BATTLE_ENEMIES / 2);
+    // Hit sparks last a third of a second: a volley over the whole field may overlap the next one.
+    wanted.emplace_back(&HitFXRecipe(), 3 * BATTLE_ENEMIES);
     Prefill(h, wanted);
     h.Step(WARM_UP_FRAMES / 2, FRAME);
 

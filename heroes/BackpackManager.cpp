@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "foundation/PoolingManager.h"
 #include "heroes/DraggableObject.h"
 #include "heroes/GridCell.h"
 #include "heroes/GridController.h"
@@ -267,7 +268,7 @@ void BackpackManager::RemoveHero(DraggableObject* hero) {
 
 void BackpackManager::EraseHero(DraggableObject* hero) {
     if (!hero) return;
-    if (eraseFX) engine::Instantiate(*eraseFX, hero->transform().position(), NO_ROTATION, nullptr);
+    if (eraseFX) eraseFX->Request<StandardPoolable>(hero->transform().position(), NO_ROTATION);
     hero->transform().SetParent(nullptr);
     engine::Destroy(&hero->gameObject());
 }

@@ -15,6 +15,7 @@
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "foundation/MonoSingleton.h"
+#include "foundation/PoolRecipe.h"
 #include "foundation/SaveData.h"
 
 namespace game {
@@ -51,7 +52,7 @@ public:
     // Content settings.
     bool summonHeroOnStart = true;  // an offer when the battle starts and after every wave
     int heroSummonCount = 3;        // heroes per offer
-    const engine::Template* eraseFX = nullptr;  // shown where a hero is removed
+    const PoolRecipe* eraseFX = nullptr;  // pooled effect shown where a hero is removed
     const HeroDatabaseSO* heroDatabaseSO = nullptr;
     engine::Ref<GridController> gameplayGrid;
     engine::Ref<GridController> backpackGrid;

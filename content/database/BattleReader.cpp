@@ -17,6 +17,7 @@ constexpr int BATTLE_GRID_CELLS = 10;  // the battle grid is 5 columns by 2 rows
 void BattleReader::Read(ContentReader& r) {
     BattleSettings& b = db_.battle_;
     const engine::JsonValue& root = r.root();
+    b.autoStart = r.Bool(root, "", "autoStart", true);
 
     ReadPath(r, root);
 

@@ -71,6 +71,8 @@ struct BattleSettings {
     std::vector<EnvironmentSettings> environments;  // at least one
     TurretSettings turret;
     std::vector<LockedCellSettings> lockedCells;
+    // The level starts by itself; off, it waits for the player's first tap on the board.
+    bool autoStart = true;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "content/database/ContentDatabase.h"
 #include "content/database/ContentLimits.h"
 #include "content/database/CurrenciesReader.h"
+#include "content/kit/BattleEffects.h"
 
 namespace game {
 
@@ -50,6 +51,7 @@ void EnemiesReader::ReadEnemy(ContentReader& r, const engine::JsonValue& entry, 
     d.orientationSmoothing = r.Float(entry, at, "orientationSmoothing", 10.0f, POSITIVE);
     d.healthBarSmoothing = r.Float(entry, at, "healthBarSmoothing", 10.0f, POSITIVE);
     d.deathFXRecipe = &db_.deathFXRecipe_;
+    d.hitFXRecipe = &HitFXRecipe();
     const int poolSize = r.Int(entry, at, "poolSize", std::nullopt, 1, MAX_POOL_SIZE);
 
     if (d.name.empty()) return;

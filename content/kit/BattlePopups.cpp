@@ -12,8 +12,9 @@
 #include "engine/Template.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "heroes/GameplayHeroInfoPopup.h"
 #include "heroes/GridCellUnlockPopup.h"
-#include "interface/PopupHider.h"
+#include "heroes/HeroMergeController.h"
 #include "monetization/AdsManager.h"
 #include "monetization/GameEvents.h"
 #include "interface/UIShiny.h"
@@ -151,8 +152,7 @@ void BuildUnlockPopup(engine::Transform& canvas, const ContentDatabase& content)
                                         palette::CONFIRM);
     engine::Button& close = ui::MakeButton(*frame.panel, "CloseButton", "Not now", {0.5f, 0.0f}, {420.0f, 120.0f},
                                            palette::CANCEL, {0.0f, 110.0f});
-    auto& hider = close.gameObject().AddComponent<PopupHider>();
-    close.onClick.Subscribe([&hider] { hider.OnClick(); }, &hider);
+    ui::AddPopupHider(close);
 
     auto& popup = frame.object->AddComponent<GridCellUnlockPopup>();
     popup.costType = ResourceType::Gem;
@@ -169,9 +169,41 @@ void BuildUnlockPopup(engine::Transform& canvas, const ContentDatabase& content)
     popup.logGridUnlocked = [](std::string_view how) { GameEvents::LogGridUnlocked(how); };
 }
 
+// One number of the hero: a caption on the left, the value on the right.
+engine::Text& StatRow(engine::Transform& panel, const std::string& name, const std::string& caption, float y) {
+    ui::MakeLabel(panel, name + "Caption", caption, 44, {0.5f, y}, {360.0f, 70.0f}, {-170.0f, 0.0f},
+                  engine::TextAnchor::MiddleLeft);
+    return ui::MakeLabel(panel, name, "", 48, {0.5f, y}, {320.0f, 70.0f}, {190.0f, 0.0f},
+                         engine::TextAnchor::MiddleRight, palette::ACCENT, true);
+}
+
+void BuildHeroInfoPopup(engine::Transform& canvas) {
+    ui::PopupFrame frame = ui::MakePopupFrame(canvas, "GameplayHeroInfoPopup", "", {860.0f, 1100.0f});
+    engine::Image& icon = ui::MakeImage(*frame.panel, "HeroIcon", {0.5f, 0.78f}, {170.0f, 170.0f}, palette::TEXT);
+    auto& popup = frame.object->AddComponent<GameplayHeroInfoPopup>();
+    popup.heroIcon = &icon;
+    popup.nameLabel = frame.title;
+    for (int i = 0; i <= HeroMergeController::MAX_MERGE_LEVEL; ++i)
+        popup.mergeLevelStars.emplace_back(&ui::MakeImage(*frame.panel, "Star" + std::to_string(i), {0.5f, 0.66f},
+                                                          {70.0f, 70.0f}, palette::ACCENT, "star",
+                                                          {90.0f * (static_cast<float>(i) - 1.5f), 0.0f}));
+    popup.damageCounter = &StatRow(*frame.panel, "Damage", "Damage", 0.56f);
+    popup.fireRateCounter = &StatRow(*frame.panel, "FireRate", "Fire rate", 0.49f);
+    popup.gridSizeCounter = &StatRow(*frame.panel, "GridSize", "Cells", 0.42f);
+    popup.specialAttackIcon =
+        &ui::MakeImage(*frame.panel, "SpecialAttackIcon", {0.5f, 0.32f}, {90.0f, 90.0f}, palette::TEXT, "",
+                       {-330.0f, 0.0f});
+    popup.abilityDescCounter = &ui::MakeLabel(*frame.panel, "AbilityDescription", "", 38, {0.5f, 0.29f},
+                                              {620.0f, 200.0f}, {50.0f, 0.0f}, engine::TextAnchor::MiddleLeft);
+    engine::Button& close = ui::MakeButton(*frame.panel, "CloseButton", "Close", {0.5f, 0.0f}, {400.0f, 120.0f},
+                                           palette::CONFIRM, {0.0f, 100.0f});
+    ui::AddPopupHider(close);
+}
+
 }  // namespace
 
 void BuildBattlePopups(engine::Transform& canvas, const ContentDatabase& content) {
+    BuildHeroInfoPopup(canvas);
     BuildUnlockPopup(canvas, content);
     BuildRevivePopup(canvas, content);
     BuildFailPopup(canvas);

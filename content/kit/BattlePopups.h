@@ -1,5 +1,6 @@
 // The battle's popups with their buttons, reward lists and effects, under the battle's popup
-// canvas: the end-of-level popups (revive, fail, win) and the offer to unlock a locked cell.
+// canvas: the tapped hero's numbers, the end-of-level popups (revive, fail, win) and the offer
+// to unlock a locked cell.
 #pragma once
 
 #include "engine/Transform.h"

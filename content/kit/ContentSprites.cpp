@@ -69,11 +69,34 @@ std::vector<glm::u8vec4> PaintButtonFace(glm::u8vec3 color, int width, int heigh
     return pixels;
 }
 
+// A cog of eight teeth round a hole, white, for the settings button.
+std::vector<glm::u8vec4> PaintGear() {
+    constexpr int TEETH = 8;
+    std::vector<glm::u8vec4> pixels(static_cast<size_t>(SIZE * SIZE));
+    for (int row = 0; row < SIZE; ++row)
+        for (int col = 0; col < SIZE; ++col) {
+            int covered = 0;
+            for (int sy = 0; sy < SUBSAMPLES; ++sy)
+                for (int sx = 0; sx < SUBSAMPLES; ++sx) {
+                    const float x = (static_cast<float>(col) + (static_cast<float>(sx) + 0.5f) / SUBSAMPLES) / SIZE * 2.0f - 1.0f;
+                    const float y = (static_cast<float>(row) + (static_cast<float>(sy) + 0.5f) / SUBSAMPLES) / SIZE * 2.0f - 1.0f;
+                    const float r = std::sqrt(x * x + y * y);
+                    const bool tooth = std::cos(static_cast<float>(TEETH) * std::atan2(y, x)) > 0.0f;
+                    if (r > 0.3f && r < (tooth ? 0.95f : 0.72f)) ++covered;
+                }
+            const float coverage = static_cast<float>(covered) / (SUBSAMPLES * SUBSAMPLES);
+            pixels[static_cast<size_t>(row * SIZE + col)] =
+                glm::u8vec4(255, 255, 255, static_cast<uint8_t>(std::lround(coverage * 255.0f)));
+        }
+    return pixels;
+}
+
 }  // namespace
 
 void RegisterContentSprites() {
     if (!engine::Texture::Find(EMPTY_HEART_SPRITE))
         engine::Texture::Create(EMPTY_HEART_SPRITE, SIZE, SIZE, PaintHeartOutline());
+    if (!engine::Texture::Find(GEAR_SPRITE)) engine::Texture::Create(GEAR_SPRITE, SIZE, SIZE, PaintGear());
     RegisterHeroSymbols();
     if (!engine::Texture::Find(BLUE_BUTTON_SPRITE))
         engine::Texture::Create(BLUE_BUTTON_SPRITE, SIZE * 2, SIZE, PaintButtonFace({71, 115, 217}, SIZE * 2, SIZE));

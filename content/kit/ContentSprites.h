@@ -10,6 +10,9 @@ inline constexpr const char* EMPTY_HEART_SPRITE = "heart-empty";
 // grey when not), so the colour must come from the picture and not from the tint.
 inline constexpr const char* BLUE_BUTTON_SPRITE = "button-blue";
 
+// A cog: the settings button.
+inline constexpr const char* GEAR_SPRITE = "gear";
+
 // Registers every content sprite once; later calls do nothing.
 void RegisterContentSprites();
 

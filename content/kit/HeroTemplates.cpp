@@ -4,14 +4,17 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/kit/BattleEffects.h"
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/SphereCollider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
-#include "foundation/StandardPoolable.h"
+#include "foundation/ParticlePoolable.h"
 #include "heroes/AreaDamageDealer.h"
 #include "heroes/AreaDamageSpawnSpecialAttack.h"
 #include "heroes/AreaDamageSpecialAttack.h"
@@ -20,11 +23,13 @@
 #include "heroes/FireMageSpecialAttack.h"
 #include "heroes/FreezeStatusGiver.h"
 #include "heroes/FrostMageSpecialAttack.h"
+#include "heroes/HeroAnimator.h"
 #include "heroes/HeroAttackController.h"
 #include "heroes/HeroBullet.h"
 #include "heroes/HeroMergeController.h"
 #include "heroes/HeroMissile.h"
 #include "heroes/HeroOrientationController.h"
+#include "heroes/HeroSpecialAttack.h"
 #include "heroes/LightningMageSpecialAttack.h"
 #include "heroes/LightningZap.h"
 #include "heroes/MergeLevelIndicator.h"
@@ -48,6 +53,49 @@ engine::ParticleEffect& AddQuietEffect(engine::GameObject& object, float seconds
     return effect;
 }
 
+// The flash of a bullet or missile where it lands: on the projectile, so it is pooled with it.
+engine::ParticleEffect& AddExplosion(engine::Transform& parent, glm::vec4 color, int count) {
+    auto& fx = AddQuietEffect(engine::CreateGameObject("ExplosionFX", &parent), 0.1f);
+    fx.main.startLifetime = {0.15f, 0.35f};
+    fx.main.startSpeed = {1.5f, 4.0f};
+    fx.main.startSize = {0.15f, 0.35f};
+    fx.main.startColor = color;
+    fx.main.maxParticles = count;
+    // The projectile flies on (bounces) or waits hidden for its return: the sparks stay put.
+    fx.main.simulationSpace = engine::ParticleSimulationSpace::World;
+    fx.emission.rateOverTime = 0.0f;
+    fx.emission.bursts = {{0.0f, count}};
+    return fx;
+}
+
+// The sound a special attack makes when it fires.
+ClipTag SpecialSoundOf(SpecialAttackKind kind) {
+    switch (kind) {
+        case SpecialAttackKind::FrostMage: return ClipTag::Freeze;
+        case SpecialAttackKind::LightningMage: return ClipTag::Lightning;
+        case SpecialAttackKind::ShooterSling: return ClipTag::RockThrow;
+        case SpecialAttackKind::ProjectileSpawn:
+        case SpecialAttackKind::TargetChaserSpawn: return ClipTag::ArrowShoot;
+        case SpecialAttackKind::Druid: return ClipTag::SlowDebuff;
+        case SpecialAttackKind::FireMage:
+        case SpecialAttackKind::AreaDamageSpawn:
+        case SpecialAttackKind::AreaDamage: return ClipTag::MeteorExplosion;
+    }
+    return ClipTag::None;
+}
+
+// The sound of a missile landing: a meteor explodes, a slung stone thuds.
+ClipTag MissileHitSoundOf(SpecialAttackKind kind) {
+    return kind == SpecialAttackKind::FireMage ? ClipTag::MeteorExplosion : ClipTag::RockThrow;
+}
+
+std::shared_ptr<const engine::AnimatorController> HeroAnimations(const std::string& name) {
+    auto controller = std::make_shared<engine::AnimatorController>(name + " animations");
+    controller->AddState("Idle", 1.0f, true);
+    controller->AddState("Attack", 0.3f, false, "Idle");
+    return controller;
+}
+
 engine::GameObject& AddBody(engine::Transform* parent, engine::PrimitiveShape shape, glm::vec4 color, glm::vec3 scale) {
     engine::GameObject& body = engine::CreateGameObject("Body", parent);
     auto mesh = std::make_shared<engine::Mesh>(parent->gameObject().name() + " body");
@@ -66,6 +114,9 @@ engine::GameObject& BuildHero(engine::Transform* parent, const HeroKind& kind) {
     model.transform().SetLocalPosition({0, 0.5f, 0});
     const float girth = 0.7f + 0.3f * static_cast<float>(std::min(size.x, size.y) - 1);
     AddBody(&model.transform(), kind.look.shape, kind.look.color, glm::vec3(girth, 1.0f, girth));
+    // The attack animation plays on the turning model; a merge swaps in the new type's set.
+    model.AddComponent<engine::Animator>().SetController(kind.stat.animator);
+    model.AddComponent<HeroAnimator>();
     // On the hero, not its turning model, and tilted towards the board camera above and behind.
     engine::GameObject& symbol = engine::CreateGameObject("Symbol", &hero.transform());
     symbol.transform().SetLocalPosition({0, 1.9f, 0});
@@ -82,15 +133,17 @@ engine::GameObject& BuildHero(engine::Transform* parent, const HeroKind& kind) {
     draggable.gridSize = size;
     draggable.mesh = &model.transform();
     draggable.gridIndicator = &indicator.transform();
-    hero.AddComponent<HeroMergeController>();
+    hero.AddComponent<HeroMergeController>().mergeInfoTextRecipe = &MergeTextRecipe();
     hero.AddComponent<HeroOrientationController>().mesh = &model.transform();
     hero.AddComponent<HeroAttackController>().statSO = &kind.stat;
 
     engine::GameObject& stars = engine::CreateGameObject("MergeStars", &hero.transform());
     stars.transform().SetLocalPosition({0, 2.2f, 0});
-    for (int i = 0; i < HeroMergeController::MAX_MERGE_LEVEL; ++i) {
+    // One star per level from 0 to the top level: four at level 3.
+    constexpr int STARS = HeroMergeController::MAX_MERGE_LEVEL + 1;
+    for (int i = 0; i < STARS; ++i) {
         engine::GameObject& star = engine::CreateGameObject("Star" + std::to_string(i), &stars.transform());
-        star.transform().SetLocalPosition({0.5f * (static_cast<float>(i) - 1.0f), 0, 0});
+        star.transform().SetLocalPosition({0.5f * (static_cast<float>(i) - 0.5f * (STARS - 1)), 0, 0});
         star.AddComponent<engine::SpriteRenderer>().sprite = "star";
     }
     stars.AddComponent<MergeLevelIndicator>();
@@ -102,6 +155,7 @@ engine::GameObject& BuildBullet(engine::Transform* parent, const HeroKind& kind)
     root.AddComponent<engine::SphereCollider>(0.3f).SetIsTrigger(true);
     auto& bullet = root.AddComponent<HeroBullet>();
     bullet.mesh = &AddBody(&root.transform(), engine::PrimitiveShape::Sphere, kind.look.color, glm::vec3(0.3f)).transform();
+    bullet.explosionFX = &AddExplosion(root.transform(), kind.look.color, 8);
     return root;
 }
 
@@ -117,14 +171,12 @@ engine::GameObject& BuildEffect(engine::Transform* parent, const HeroKind& kind)
         }
         case SpecialAttackKind::AreaDamage: {
             // A flash on each enemy hit: plays when taken from the pool, goes back when done.
-            auto& poolable = root.AddComponent<StandardPoolable>();
             auto& flash = AddQuietEffect(root, 0.5f);
             flash.main.startLifetime = {0.2f, 0.4f};
             flash.main.startSpeed = {1.0f, 3.0f};
             flash.main.startColor = kind.look.color;
             flash.emission.bursts = {{0.0f, 12}};
-            poolable.PoolLeaveEvent.Subscribe([&flash](StandardPoolable*) { flash.Play(); }, &root);
-            flash.stoppedEvent.Subscribe([&poolable](engine::ParticleEffect&) { poolable.Dispose(); }, &root);
+            root.AddComponent<ParticlePoolable>();
             break;
         }
         case SpecialAttackKind::Druid:
@@ -139,6 +191,8 @@ engine::GameObject& BuildEffect(engine::Transform* parent, const HeroKind& kind)
             missile.jumpAmount = kind.special == SpecialAttackKind::ShooterSling ? 2.0f : 0.0f;
             missile.mesh = &AddBody(&root.transform(), engine::PrimitiveShape::Sphere, kind.look.color, glm::vec3(0.5f))
                                 .transform();
+            missile.explosionFX = &AddExplosion(root.transform(), kind.look.color, 20);
+            missile.hitSound = MissileHitSoundOf(kind.special);
             break;
         }
         case SpecialAttackKind::LightningMage:
@@ -202,6 +256,7 @@ engine::GameObject& BuildSpecial(engine::Transform* parent, const HeroKind& kind
             root.AddComponent<TargetChaserBulletSpawnSpecialAttack>().chaserBullet = effect;
             break;
     }
+    if (auto* special = root.GetComponent<HeroSpecialAttack>()) special->soundEffect = SpecialSoundOf(kind.special);
     return root;
 }
 
@@ -229,6 +284,7 @@ void BuildHeroTemplates(HeroKind& kind) {
     kind.stat.bulletRecipe = PoolRecipe{kind.name + "Bullet", kind.bulletPoolSize, &kind.bulletTemplate};
     kind.effectRecipe = PoolRecipe{kind.name + "Effect", EFFECT_POOL, &kind.effectTemplate};
     kind.stat.heroCardSO = &kind.card;
+    kind.stat.animator = HeroAnimations(kind.name);
     kind.card.heroName = kind.name;
     kind.card.statSO = &kind.stat;
     kind.stat.UpdatePreviews();

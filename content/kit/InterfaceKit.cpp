@@ -1,10 +1,13 @@
 // Interface building blocks for scene builders.
 #include "content/kit/InterfaceKit.h"
 
+
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "interface/ButtonInteraction.h"
+#include "interface/PopupHider.h"
+#include "interface/PopupRenderOptimizer.h"
 #include "interface/ToastMessagePopup.h"
 
 namespace game::ui {
@@ -71,6 +74,11 @@ engine::Button& MakeButton(engine::Transform& parent, const std::string& name, c
     return button;
 }
 
+void AddPopupHider(engine::Button& button) {
+    auto& hider = button.gameObject().AddComponent<PopupHider>();
+    button.onClick.Subscribe([&hider] { hider.OnClick(); }, &hider);
+}
+
 PopupFrame MakePopupFrame(engine::Transform& canvas, const std::string& name, const std::string& title,
                           glm::vec2 panelSize) {
     PopupFrame frame;
@@ -78,6 +86,9 @@ PopupFrame MakePopupFrame(engine::Transform& canvas, const std::string& name, co
     frame.object = &root.gameObject();
     frame.object->AddComponent<engine::CanvasGroup>();
     frame.object->AddComponent<CanvasVisibilityController>().startHidden = true;
+    // A canvas of its own, switched off while the popup is invisible: hidden popups cost no drawing.
+    frame.object->AddComponent<engine::Canvas>();
+    frame.object->AddComponent<PopupRenderOptimizer>();
     auto& shade = MakeFill(root, name + "Shade").gameObject().AddComponent<engine::Image>();
     shade.SetColor(palette::SHADE);  // takes the touches behind the popup
     engine::Image& panel = MakeImage(root, name + "Panel", glm::vec2(0.5f), panelSize, palette::PANEL, "rounded");

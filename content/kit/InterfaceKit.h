@@ -46,8 +46,11 @@ engine::Text& MakeLabel(engine::Transform& parent, const std::string& name, cons
 engine::Button& MakeButton(engine::Transform& parent, const std::string& name, const std::string& caption,
                            glm::vec2 anchor, glm::vec2 size, glm::vec4 color, glm::vec2 offset = glm::vec2(0));
 
+// Makes `button` close the popup it sits in.
+void AddPopupHider(engine::Button& button);
+
 // The frame of a popup: a shade over the screen, a centred panel with a title, a visibility
-// controller (hidden at start) and the pop-in animator. Add the popup component P to the
+// controller (hidden at start), the pop-in animator and a canvas switched off while hidden. Add the popup component P to the
 // returned object; put content under `panel`.
 struct PopupFrame {
     engine::GameObject* object = nullptr;

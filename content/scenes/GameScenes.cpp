@@ -1,6 +1,7 @@
 // The build list.
 #include "content/scenes/GameScenes.h"
 
+#include "content/scenes/BattleScene.h"
 #include "content/scenes/EntryScene.h"
 #include "content/scenes/MenuScene.h"
 #include "engine/Engine.h"
@@ -37,9 +38,8 @@ void RegisterGameScenes(engine::Engine& engine, const ContentDatabase& content, 
     engine.RegisterScene(BOOTSTRAP_SCENE, "bootstrap", [](engine::Scene& scene) { BuildBootstrapScene(scene); });
     engine.RegisterScene(ENTRY_SCENE, "entry", [&content](engine::Scene& scene) { BuildEntryScene(scene, content); });
     engine.RegisterScene(MENU_SCENE, "menu", [&content](engine::Scene& scene) { BuildMenuScene(scene, content); });
-    engine.RegisterScene(BATTLE_SCENE, BATTLE_SCENE_NAME, [&content](engine::Scene& scene) {
-        BuildBattleSandbox(scene, content, BattleSceneOptions());
-    });
+    engine.RegisterScene(BATTLE_SCENE, BATTLE_SCENE_NAME,
+                         [&content](engine::Scene& scene) { BuildBattleScene(scene, content); });
     engine.RegisterScene(BATTLE_SANDBOX_SCENE, BATTLE_SANDBOX_SCENE_NAME,
                          [&content, sandbox](engine::Scene& scene) { BuildBattleSandbox(scene, content, sandbox); });
 }

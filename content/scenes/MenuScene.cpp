@@ -12,6 +12,7 @@
 #include "content/kit/GameSounds.h"
 #include "content/kit/InterfaceKit.h"
 #include "content/kit/SceneKit.h"
+#include "content/kit/SettingsKit.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -23,7 +24,6 @@
 #include "interface/MenuPanelSwitcher.h"
 #include "interface/MenuSelectorManager.h"
 #include "interface/NotchSafeArea.h"
-#include "interface/PopupHider.h"
 #include "interface/PopupManager.h"
 #include "progression/CardCollectionManager.h"
 #include "progression/EnergyPopup.h"
@@ -256,8 +256,7 @@ void BuildEnergyPopup(Transform& canvas, const ContentDatabase& content) {
 
     engine::Button& close = ui::MakeButton(*frame.panel, "CloseButton", "Close", {0.5f, 0.0f}, {400.0f, 130.0f},
                                            palette::CANCEL, {0.0f, 120.0f});
-    auto& hider = close.gameObject().AddComponent<PopupHider>();
-    close.onClick.Subscribe([&hider] { hider.OnClick(); }, &hider);
+    ui::AddPopupHider(close);
 
     auto& popup = frame.object->AddComponent<EnergyPopup>();
     popup.requestParameters = AdRequest{AdType::Rewarded, content.economy().placements.energy};
@@ -320,6 +319,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     GameObject* energyTimer = nullptr;
     ResourceController* energy = BuildTopBar(safeArea, content, energyTimer);
     BuildTabBar(safeArea);
+    ui::MakeSettingsOpener(safeArea, {1.0f, 1.0f}, {-90.0f, -220.0f});
     if (energy) {
         auto& regeneration = energy->gameObject().AddComponent<PassiveEnergyGainController>();
         regeneration.minutePerEnergy = content.economy().energy.minutePerEnergy;
@@ -329,6 +329,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     GameObject& popups = ui::MakeCanvas(scene, "Popups", POPUP_CANVAS_ORDER);
     BuildEnergyPopup(popups.transform(), content);
     BuildResumePopup(popups.transform(), content);
+    ui::MakeSettingsPopup(popups.transform());
     ui::MakeToast(popups.transform());
 }
 

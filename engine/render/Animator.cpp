@@ -52,13 +52,14 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
 }
 
 void Animator::PlayHash(int hash, int layer, float normalizedTime, std::string_view nameForLog) {
-    const std::string what = nameForLog.empty() ? "hash " + std::to_string(hash) : "'" + std::string(nameForLog) + "'";
+    // Named only for a warning: a play of a known state allocates nothing.
+    auto what = [&] { return nameForLog.empty() ? "hash " + std::to_string(hash) : "'" + std::string(nameForLog) + "'"; };
     if (layer != 0 && layer != -1) {
-        Log::Warning("Animator.Play: layer " + std::to_string(layer) + " does not exist (state " + what + ")");
+        Log::Warning("Animator.Play: layer " + std::to_string(layer) + " does not exist (state " + what() + ")");
         return;
     }
     if (!controller_) {
-        Log::Warning("Animator.Play: no controller on '" + name() + "' (state " + what + ")");
+        Log::Warning("Animator.Play: no controller on '" + name() + "' (state " + what() + ")");
         return;
     }
     const auto& states = controller_->states();
@@ -67,7 +68,7 @@ void Animator::PlayHash(int hash, int layer, float normalizedTime, std::string_v
             Enter(static_cast<int>(i), normalizedTime * states[i].length);
             return;
         }
-    Log::Warning("Animator.Play: controller '" + controller_->name() + "' has no state " + what);
+    Log::Warning("Animator.Play: controller '" + controller_->name() + "' has no state " + what());
 }
 
 void Animator::SetFloat(int id, float value) {

@@ -81,7 +81,7 @@ TEST(GameScenes, NamesMapToBuildIndicesAboveTheFixedScenes) {
 }
 
 TEST_F(BattleSandbox, BuildsTheChosenLevelsBattle) {
-    Load(SandboxOptions{.levelIndex = 1});
+    Load(SandboxOptions{{.levelIndex = 1}});
     const LevelInfo& level = db.levels().at(1);
 
     WaveManager* waves = WaveManager::Instance();
@@ -143,7 +143,7 @@ TEST_F(BattleSandbox, BoardFitsThePortraitView) {
 TEST_F(BattleSandbox, TurretWinsTheFirstLevelsOnAutomaticWaves) {
     for (int levelIndex : {0, 1, 2}) {
         SCOPED_TRACE("level " + std::to_string(levelIndex + 1));
-        Load(SandboxOptions{.levelIndex = levelIndex, .autoStartWaves = true});
+        Load(SandboxOptions{{.levelIndex = levelIndex, .autoStartWaves = true}});
         WaveManager* waves = WaveManager::Instance();
         PlayerCastle* castle = PlayerCastle::Instance();
         SandboxLevelFlow* flow = Find<SandboxLevelFlow>();
@@ -177,7 +177,7 @@ TEST_F(BattleSandbox, TurretWinsTheFirstLevelsOnAutomaticWaves) {
 
 TEST_F(BattleSandbox, FallenCastleEndsTheLevelAsLostAndStopsStartingWaves) {
     // The last level is far beyond what the turret alone can hold.
-    Load(SandboxOptions{.levelIndex = static_cast<int>(db.levels().size()) - 1, .autoStartWaves = true});
+    Load(SandboxOptions{{.levelIndex = static_cast<int>(db.levels().size()) - 1, .autoStartWaves = true}});
     SandboxLevelFlow* flow = Find<SandboxLevelFlow>();
     ASSERT_NE(flow, nullptr);
     for (int frame = 0; frame < 4 * 60 * 30 && flow->outcome == SandboxLevelFlow::Outcome::Playing; ++frame)

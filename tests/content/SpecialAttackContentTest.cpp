@@ -48,6 +48,7 @@
 #include "heroes/HeroSpecialAttackLister.h"
 #include "heroes/LightningZap.h"
 #include "heroes/TargetChaserBullet.h"
+#include "tests/common/PlayedClips.h"
 #include "tests/common/ScopedDataDirectory.h"
 #include "tests/common/TestContent.h"
 
@@ -116,6 +117,7 @@ protected:
     engine::TouchScript fingers{h, FRAME};
     std::vector<Hit> hits;
     std::set<EnemyUnit*> watched;
+    gk::test::PlayedClips clips;
 
     void SetUp() override {
         engine::Screen::SetSize(1080, 1920);
@@ -289,19 +291,25 @@ TEST_P(SpecialAttackContent, FiresFromItsButtonAndReachesTheEnemies) {
         const EnemyUnit* unit = attack->GetTarget();
         target = unit ? unit->poolable.Get() : nullptr;
         h.Step(1, FRAME);
+        clips.Poll(h.engine());
         fired = special->GetCooldownProgress() < 0.5f;
     }
     ASSERT_TRUE(fired) << "the tap did not fire the special attack";
+    // It is heard.
+    EXPECT_NE(special->soundEffect, ClipTag::None);
+    EXPECT_TRUE(clips.Has(special->soundEffect)) << ClipTagName(special->soundEffect) << " was not played";
     ASSERT_NE(target, nullptr);
     ASSERT_FALSE(reachable.empty());
 
     // Lasting effects are in the scene right after firing.
     std::vector<EnemyPoolable*> chain;  // the enemies a lightning chain picked that could be hit
+    ClipTag landingSound = ClipTag::None;
     switch (expected.launch) {
         case Launch::Nothing: break;
         case Launch::Missile: {
             const auto missiles = FindAll<HeroMissile>();
             EXPECT_TRUE(std::any_of(missiles.begin(), missiles.end(), [](auto* m) { return !m->isMarkedToBeDestroyed; }));
+            if (!missiles.empty()) landingSound = missiles.front()->hitSound;
             break;
         }
         case Launch::Chaser: EXPECT_GE(FindAll<TargetChaserBullet>().size(), reachable.size()); break;
@@ -363,6 +371,7 @@ TEST_P(SpecialAttackContent, FiresFromItsButtonAndReachesTheEnemies) {
     const double effectUntil = engine::Time::time() + EFFECT_TIMEOUT;
     while (engine::Time::time() < effectUntil && !(damageDone() && missilesLanded() && freezesOver())) {
         h.Step(1, FRAME);
+        clips.Poll(h.engine());
         noteNumbers();
     }
 
@@ -377,6 +386,9 @@ TEST_P(SpecialAttackContent, FiresFromItsButtonAndReachesTheEnemies) {
     }
     if (expected.launch == Launch::Missile) {
         EXPECT_TRUE(missilesLanded());
+        // The landing is heard too.
+        EXPECT_NE(landingSound, ClipTag::None);
+        EXPECT_TRUE(clips.Has(landingSound)) << ClipTagName(landingSound) << " was not played on landing";
     }
     EXPECT_TRUE(freezesOver());
     EXPECT_TRUE(std::none_of(reachable.begin(), reachable.end(), IsFrozen)) << "a freeze outlived its duration";

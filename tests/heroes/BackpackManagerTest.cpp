@@ -44,7 +44,7 @@ protected:
     void BuildBattle() {
         BuildRoster(
             [&](engine::Scene& s) {
-                backpack->eraseFX = &eraseTemplate;
+                backpack->eraseFX = &eraseRecipe;
                 backpack->heroSummonCount = heroSummonCount;
                 corners = &s.CreateObject("BackpackCorners");
                 backpack->backpackGridCorners = corners;
@@ -109,8 +109,11 @@ protected:
     }
 
     engine::Template eraseTemplate{"EraseFX", [](engine::Transform* parent) -> engine::GameObject& {
-                                       return engine::CreateGameObject("EraseFX", parent);
+                                       engine::GameObject& fx = engine::CreateGameObject("EraseFX", parent);
+                                       fx.AddComponent<StandardPoolable>();
+                                       return fx;
                                    }};
+    PoolRecipe eraseRecipe{"EraseFX", 0, &eraseTemplate};
     int heroSummonCount = 3;
     int startingGold = 100;
 

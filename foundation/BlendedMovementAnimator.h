@@ -32,7 +32,7 @@ public:
     engine::Ref<engine::Animator> animator;  // the first among the children, inactive ones included
     engine::Ref<engine::Transform> previousParent;
 
-protected:
+public:
     void OnCreate() override;
     void OnLateUpdate() override;
 

@@ -27,7 +27,7 @@ public:
     // Shows when the current target is below 0.5, otherwise hides.
     void Toggle();
 
-protected:
+public:
     void OnCreate() override;
     void OnLateUpdate() override;
 

@@ -73,7 +73,7 @@ public:
     static size_t QueueCapacity(int maxElementCount);
     size_t QueuedCount() const;
 
-protected:
+public:
     void OnCreate() override;
     void OnDestroy() override;
     void OnUpdate() override;

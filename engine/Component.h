@@ -37,6 +37,7 @@ public:
     bool IsActiveAndEnabled() const;
     bool IsDestroyPending() const { return destroyPending_; }
     bool HasStarted() const { return started_; }
+    bool HasCreated() const { return created_; }
 
     template <class T>
     T* GetComponent() const;

@@ -4,6 +4,7 @@
 #include <cxxabi.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -36,13 +37,16 @@ std::vector<std::string> CheckWiring(const Scene& scene) {
     scene.ForEachObject([&](GameObject& object) {
         for (const auto& component : object.components()) {
             if (component->IsDestroyPending()) continue;
-            Wiring wiring;
+            Wiring wiring(component->HasCreated());
             component->DeclareWiring(wiring);
             if (wiring.missing().empty()) continue;
             const std::string owner = ReadableTypeName(typeid(*component));
             const std::string path = ObjectPath(object);
-            for (const std::string& field : wiring.missing())
-                errors.push_back(fmt::format("{}: {}: {}.{} is required", scene.name(), path, owner, field));
+            for (const std::string& field : wiring.missing()) {
+                std::string line = fmt::format("{}: {}: {}.{} is required", scene.name(), path, owner, field);
+                // Pooled copies share a path: one line for all of them.
+                if (std::find(errors.begin(), errors.end(), line) == errors.end()) errors.push_back(std::move(line));
+            }
         }
     });
     return errors;

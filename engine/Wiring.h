@@ -21,9 +21,22 @@ std::string ReadableTypeName(const std::type_info& type);
 // declared, so a reader sees that working without it is intended.
 class Wiring {
 public:
+    explicit Wiring(bool created = true) : created_(created) {}
+
     template <class R>
     void Required(std::string_view field, const R& reference) {
         if (!static_cast<bool>(reference)) missing_.emplace_back(field);
+    }
+    // Required too, but filled by the component itself when it is created (from its children or
+    // parents), so checked only once it has been.
+    template <class R>
+    void RequiredFound(std::string_view field, const R& reference) {
+        if (created_) Required(field, reference);
+    }
+    // A value that must differ from its "none" value (a sound tag, an id).
+    template <class V>
+    void Required(std::string_view field, const V& value, const V& none) {
+        if (value == none) missing_.emplace_back(field);
     }
     template <class R>
     void Optional(std::string_view /*field*/, const R& /*reference*/) {}
@@ -37,6 +50,10 @@ public:
         }
         if (set < count || set < total) missing_.emplace_back(field);
     }
+    template <class List>
+    void RequiredFoundEach(std::string_view field, const List& list, size_t count = 1) {
+        if (created_) RequiredEach(field, list, count);
+    }
     // A collaborator the component looks up in the loaded scenes (inactive objects included); it is
     // reported under the collaborator's class name.
     template <class T>
@@ -47,6 +64,7 @@ public:
     const std::vector<std::string>& missing() const { return missing_; }
 
 private:
+    bool created_;
     std::vector<std::string> missing_;
 };
 
@@ -54,7 +72,8 @@ private:
 std::string ObjectPath(const GameObject& object);
 
 // Checks every component of the scene (inactive ones included) and returns one line per missing
-// field: "scene: object path: Component.field is required".
+// field: "scene: object path: Component.field is required" (objects of one path, such as pooled
+// copies, share their lines).
 std::vector<std::string> CheckWiring(const Scene& scene);
 
 }  // namespace engine

@@ -61,6 +61,13 @@ public:
         if (!Engine::Current().FindObjectOfType<T>(true)) missing_.push_back(ReadableTypeName(typeid(T)));
     }
 
+    // A component expected on `object` or below it (inactive ones included), reported under its
+    // class name.
+    template <class T>
+    void RequiredBelow(const GameObject& object) {
+        if (!object.GetComponentInChildren<T>(true)) missing_.push_back(ReadableTypeName(typeid(T)));
+    }
+
     const std::vector<std::string>& missing() const { return missing_; }
 
 private:

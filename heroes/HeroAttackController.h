@@ -21,13 +21,7 @@ class HeroStatSO;
 // grid; enabled for the rest of the battle from then on.
 class HeroAttackController : public engine::Behaviour {
 public:
-    void DeclareWiring(engine::Wiring& w) const override {
-        w.Required("statSO", statSO);
-        w.RequiredFound("draggable", draggable);
-        w.RequiredFound("orientationController", orientationController);
-        w.RequiredFound("mergeController", mergeController);
-        w.Optional("currentSpecialAttack", currentSpecialAttack);
-    }
+    void DeclareWiring(engine::Wiring& w) const override;
     // Raised after every shot. The hero's own HeroAnimator listens; it lives on a child.
     engine::Event<> AttackPerformedEvent;
 

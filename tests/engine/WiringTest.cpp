@@ -21,14 +21,26 @@ public:
     Ref<Transform> icon;
     const Template* recipe = nullptr;
     std::vector<Ref<Transform>> stars;
+    int soundTag = 0;  // 0: none
     bool needsHelper = false;
     void DeclareWiring(Wiring& w) const override {
         w.Required("target", target);
+        w.Required("soundTag", soundTag, 0);
         w.Optional("icon", icon);
         w.Required("recipe", recipe);
         w.RequiredEach("stars", stars, 2);
-        if (needsHelper) w.RequiredInScene<Helper>();
+        if (needsHelper) {
+            w.RequiredInScene<Helper>();
+            w.RequiredBelow<Helper>(gameObject());
+        }
     }
+};
+
+// Looks for its part when created (and here finds none).
+class Finder : public Component {
+public:
+    Ref<Transform> part;
+    void DeclareWiring(Wiring& w) const override { w.RequiredFound("part", part); }
 };
 
 const Template SAMPLE{"Sample", [](Transform* parent) -> GameObject& { return CreateGameObject("Copy", parent); }};
@@ -49,6 +61,7 @@ void WireAll(Scene& s, Needy& n) {
     GameObject& b = s.CreateObject("B");
     n.target = &s.CreateObject("Target").transform();
     n.recipe = &SAMPLE;
+    n.soundTag = 7;
     n.stars = {&a.transform(), &b.transform()};
 }
 
@@ -59,9 +72,10 @@ TEST(WiringTest, ReportsEachMissingFieldWithSceneObjectPathAndClass) {
     Scene& scene = LoadArena(h, [](Scene&, Needy& n) { n.needsHelper = true; });
     const std::vector<std::string> expected = {
         "arena: Root/Child: Needy.target is required",
+        "arena: Root/Child: Needy.soundTag is required",
         "arena: Root/Child: Needy.recipe is required",
         "arena: Root/Child: Needy.stars is required",
-        "arena: Root/Child: Needy.Helper is required",
+        "arena: Root/Child: Needy.Helper is required",  // in the scene and below: one line
     };
     EXPECT_EQ(scene.wiringErrors(), expected);
     for (const std::string& line : expected) EXPECT_TRUE(h.HasLog(LogType::Error, line)) << line;
@@ -72,12 +86,24 @@ TEST(WiringTest, FullyWiredSceneIsCleanAndOptionalFieldsMayStayEmpty) {
     Scene& scene = LoadArena(h, [](Scene& s, Needy& n) {
         WireAll(s, n);
         n.needsHelper = true;
-        GameObject& helper = s.CreateObject("Helper");
+        GameObject& helper = s.CreateObject("Helper", &n.transform());
         helper.AddComponent<Helper>();
         helper.SetActive(false);  // an inactive collaborator still counts as present
     });
     EXPECT_TRUE(scene.wiringErrors().empty());
     EXPECT_FALSE(h.HasLog(LogType::Error, ""));
+}
+
+TEST(WiringTest, FoundFieldsCountOnceCreatedAndCopiesOfOnePathShareALine) {
+    Harness h;
+    h.engine().RegisterScene(0, "arena", [](Scene& s) {
+        GameObject& pool = s.CreateObject("Pool");
+        for (int i = 0; i < 3; ++i) s.CreateObject("Copy", &pool.transform()).AddComponent<Finder>();
+        GameObject& asleep = s.CreateObject("Asleep");
+        asleep.AddComponent<Finder>();
+        asleep.SetActive(false);  // never created: it has not looked yet
+    });
+    EXPECT_EQ(h.engine().LoadSceneNow(0).wiringErrors(), std::vector<std::string>{"arena: Pool/Copy: Finder.part is required"});
 }
 
 TEST(WiringTest, ListsNeedTheirCountAndEveryEntrySet) {
@@ -122,7 +148,7 @@ TEST(WiringTest, ScenesBuiltFromAFunctionAreCheckedOnlyOnRequest) {
     Scene& scene = h.BuildScene([](Scene& s) { s.CreateObject("Lone").AddComponent<Needy>(); }, "parts");
     EXPECT_TRUE(scene.wiringErrors().empty());
     EXPECT_FALSE(h.HasLog(LogType::Error, ""));
-    EXPECT_EQ(CheckWiring(scene).size(), 3u);  // target, recipe, stars
+    EXPECT_EQ(CheckWiring(scene).size(), 4u);  // target, soundTag, recipe, stars
 }
 
 TEST(WiringTest, ReadableTypeNameDropsNamespacesOnly) {

@@ -36,7 +36,6 @@ public:
     engine::Ref<engine::Animator> animator;  // the first among the children, inactive ones included
     engine::Ref<engine::Transform> previousParent;
 
-public:
     void OnCreate() override;
     void OnLateUpdate() override;
 

@@ -31,7 +31,6 @@ public:
     // Shows when the current target is below 0.5, otherwise hides.
     void Toggle();
 
-public:
     void OnCreate() override;
     void OnLateUpdate() override;
 

@@ -83,7 +83,6 @@ public:
     static size_t QueueCapacity(int maxElementCount);
     size_t QueuedCount() const;
 
-public:
     void OnCreate() override;
     void OnDestroy() override;
     void OnUpdate() override;

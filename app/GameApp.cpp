@@ -31,7 +31,6 @@ namespace gk::app {
 
 namespace {
 
-constexpr int DEMO_SCENE_INDEX = 9;
 constexpr int DEFAULT_HEADLESS_LEVELS = 3;
 constexpr const char* SPINE_DEMO_NAME = "spine-demo";
 // The headless run's exit status when saves failed: the levels were played, the progress was lost.
@@ -61,34 +60,10 @@ void LoadFirstScene(engine::Engine& engine, int index) {
     engine.EndBuild();
 }
 
-struct SceneEntry {
-    std::string name;
-    int index;
-};
-
-// The scenes --scene accepts, registered with the engine: the game's scenes and the demo scene.
-std::vector<SceneEntry> RegisterScenes(engine::Engine& engine, const game::ContentDatabase& content,
-                                       const game::SandboxOptions& sandbox, bool scripted) {
-    game::RegisterGameScenes(engine, content, sandbox);
-    std::vector<SceneEntry> scenes;
-    for (const std::string& name : game::GameSceneNames())
-        if (auto index = game::FindSceneByName(name)) scenes.push_back({name, *index});
-    engine.RegisterScene(DEMO_SCENE_INDEX, game::DEMO_SCENE_NAME, [scripted](engine::Scene& s) {
-        game::BuildDemoScene(s, DEMO_SCENE_INDEX, scripted);
-    });
-    scenes.push_back({game::DEMO_SCENE_NAME, DEMO_SCENE_INDEX});
-    return scenes;
-}
-
-int FindScene(const std::vector<SceneEntry>& scenes, const std::string& name) {
-    for (const SceneEntry& s : scenes)
-        if (s.name == name) return s.index;
-    return -1;
-}
-
-std::string SceneNames(const std::vector<SceneEntry>& scenes) {
+// The scenes --scene accepts: the game's table, plus the spine demo that runs on its own engine.
+std::string SceneNames() {
     std::string names;
-    for (const SceneEntry& s : scenes) names += (names.empty() ? "" : ", ") + s.name;
+    for (const std::string& name : game::GameSceneNames()) names += (names.empty() ? "" : ", ") + name;
     return names + ", " + SPINE_DEMO_NAME;
 }
 
@@ -219,16 +194,17 @@ int Run(const Options& options) {
         // itself against the placeholder turret.
         sandbox.heroBoard = windowed || offscreen;
         sandbox.autoStartWaves = !windowed && !offscreen;
-        std::vector<SceneEntry> scenes = RegisterScenes(engine, content, sandbox, scripted);
+        game::RegisterGameScenes(engine, content, sandbox, scripted);
         if (options.listScenes) {
-            std::printf("%s\n", SceneNames(scenes).c_str());
+            std::printf("%s\n", SceneNames().c_str());
             engine::Preferences::Close();
             return 0;
         }
-        const int index = options.scene.empty() ? game::BOOTSTRAP_SCENE : FindScene(scenes, options.scene);
+        const int index =
+            options.scene.empty() ? game::BOOTSTRAP_SCENE : game::FindSceneByName(options.scene).value_or(-1);
         if (index < 0) {
             std::fprintf(stderr, "gridkeep: no scene named '%s' (scenes: %s)\n", options.scene.c_str(),
-                         SceneNames(scenes).c_str());
+                         SceneNames().c_str());
             engine::Preferences::Close();
             return 2;
         }

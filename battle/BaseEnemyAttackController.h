@@ -3,6 +3,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 
 namespace game {
 
@@ -11,6 +12,10 @@ class EnemyPoolable;
 
 class BaseEnemyAttackController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("poolable", poolable);
+        w.RequiredFound("movementController", movementController);
+    }
     engine::Ref<EnemyPoolable> poolable;
     engine::Ref<EnemyMovementController> movementController;
 

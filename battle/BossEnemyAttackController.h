@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/render/Animator.h"
 
 namespace game {
@@ -14,6 +15,11 @@ class StandardPoolable;
 
 class BossEnemyAttackController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Optional("animator", animator);
+        w.RequiredFound("poolable", poolable);
+        w.RequiredFound("movementController", movementController);
+    }
     static constexpr float ATTACK_LAND_DELAY = 0.5f;  // seconds from an attack's start to its hit
     static inline const int attackID = engine::Animator::StringToHash("Attack");
 

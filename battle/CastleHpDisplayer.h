@@ -6,12 +6,16 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Image.h"
 
 namespace game {
 
 class CastleHpDisplayer : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("heartImage", heartImage);
+    }
     std::string fullHeartSprite;                     // content
     std::string emptyHeartSprite;                    // content
     engine::Ref<engine::Image> heartImage;           // the first image among the children: the template heart

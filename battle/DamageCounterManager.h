@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Wiring.h"
 #include "foundation/MonoSingleton.h"
 #include "foundation/PoolRecipe.h"
 
@@ -10,6 +11,9 @@ namespace game {
 
 class DamageCounterManager : public MonoSingleton<DamageCounterManager> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("textRecipe", textRecipe);
+    }
     // Content: the damage text's recipe; its pool is configured in the scene's PoolingManager
     // under a rectangle of a full-screen canvas.
     const PoolRecipe* textRecipe = nullptr;

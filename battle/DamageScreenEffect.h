@@ -4,12 +4,16 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Image.h"
 
 namespace game {
 
 class DamageScreenEffect : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("damageImage", damageImage);
+    }
     engine::Ref<engine::Image> damageImage;  // the image on this object
     float damageImageAlpha = 1.0f;           // the image's authored opacity
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/StandardPoolable.h"
@@ -14,6 +15,9 @@ namespace game {
 
 class DamageTextPoolable : public StandardPoolable {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("counter", counter);
+    }
     float speed = 0.5f;     // content: rising speed in parent heights per second
     float showTime = 1.0f;  // content: seconds from showing to release
     float fadeTime = 0.3f;  // content: seconds before release during which the text fades out

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace game {
@@ -13,6 +14,10 @@ class StandardPoolable;
 
 class EnemyAnimator : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("sprite", sprite);
+        w.RequiredFound("unit", unit);
+    }
     engine::Ref<engine::SpriteRenderer> sprite;  // among the children
     engine::Ref<EnemyUnit> unit;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/StandardPoolable.h"
 
@@ -10,6 +11,9 @@ namespace game {
 
 class EnemyDeathFXPoolable : public StandardPoolable {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("sprite", sprite);
+    }
     float lifeTime = 0.5f;  // content: seconds until released
     float spinSpeed = 360;  // content: degrees per second about the effect's up axis
     float lifeTimer = 0;

@@ -3,6 +3,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/PoolRecipe.h"
 
@@ -14,6 +15,12 @@ struct DamageEventArgs;
 
 class EnemyFX : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("deathFXRecipe", deathFXRecipe);
+        w.Required("hitFXRecipe", hitFXRecipe);
+        w.RequiredFound("poolable", poolable);
+        w.RequiredFound("enemySprite", enemySprite);
+    }
     // Content; either may be null (no effect).
     const PoolRecipe* deathFXRecipe = nullptr;  // an EnemyDeathFXPoolable copying the enemy's picture
     const PoolRecipe* hitFXRecipe = nullptr;    // shown 1.5 above the enemy on each non-lethal hit

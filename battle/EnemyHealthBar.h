@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
@@ -18,6 +19,10 @@ struct DamageEventArgs;
 
 class EnemyHealthBar : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("healthBar", healthBar);
+        w.RequiredFound("unit", unit);
+    }
     static constexpr float FADE_IN_SECONDS = 0.5f;
     static inline const int alphaID = engine::Shader::PropertyToID("_Alpha");
     static inline const int ratioID = engine::Shader::PropertyToID("_Ratio");

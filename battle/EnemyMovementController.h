@@ -10,6 +10,7 @@
 #include "engine/Object.h"
 #include "engine/Rigidbody.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/render/Animator.h"
 #include "foundation/BaseBlendable.h"
 
@@ -20,6 +21,12 @@ class StandardPoolable;
 
 class EnemyMovementController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("meshHolder", meshHolder);
+        w.RequiredFound("poolable", poolable);
+        w.RequiredFound("rb", rb);
+        w.Optional("animator", animator);
+    }
     engine::Ref<engine::Transform> meshHolder;  // the visual model: turned and scaled; the object moves
     int movementStoppers = 0;                   // outstanding stop requests
     float speed = 0;                            // path speed in units per second, set at spawn

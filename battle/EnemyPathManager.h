@@ -12,6 +12,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "foundation/MonoSingleton.h"
 
 namespace game {
@@ -21,6 +22,9 @@ class EnemyUnit;
 
 class EnemyPathManager : public MonoSingleton<EnemyPathManager> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredEach("pathPoints", pathPoints, 2);
+    }
     // The most enemies alive at once that the multi-enemy queries can return.
     static constexpr int MAX_BUFFER_SIZE = 1000;
 

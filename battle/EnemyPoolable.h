@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "foundation/StandardPoolable.h"
 
 namespace game {
@@ -13,6 +14,10 @@ class EnemyUnit;
 
 class EnemyPoolable : public StandardPoolable {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("unit", unit);
+        w.RequiredFound("movement", movement);
+    }
     // Of the same object, found when created.
     engine::Ref<EnemyUnit> unit;
     engine::Ref<EnemyMovementController> movement;

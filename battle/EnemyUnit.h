@@ -9,6 +9,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 
 namespace game {
 
@@ -17,6 +18,10 @@ class StandardPoolable;
 
 class EnemyUnit : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("coll", coll);
+        w.RequiredFound("poolable", poolable);
+    }
     // The physics layer of every enemy's hit collider (projectiles look for it).
     static constexpr const char* LAYER_NAME = "Enemy";
     static constexpr int PREFERRED_LAYER = 8;

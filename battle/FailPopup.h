@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Button.h"
 #include "interface/BasePopup.h"
 #include "progression/ItemLister.h"
@@ -11,6 +12,11 @@ namespace game {
 
 class FailPopup : public BasePopup<FailPopup> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        BasePopup<FailPopup>::DeclareWiring(w);
+        w.Required("continueButton", continueButton);
+        w.RequiredFound("rewardLister", rewardLister);
+    }
     static constexpr int MENU_SCENE_INDEX = 2;
 
     // Content settings.

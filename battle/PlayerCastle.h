@@ -5,6 +5,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Wiring.h"
 #include "engine/render/ParticleEffect.h"
 #include "foundation/MonoSingleton.h"
 #include "foundation/SaveData.h"
@@ -13,6 +14,9 @@ namespace game {
 
 class PlayerCastle : public MonoSingleton<PlayerCastle> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("explosionFX", explosionFX);
+    }
     static constexpr const char* SAVE_NAME = "PlayerHp";  // resume record
 
     struct Data : SaveData {

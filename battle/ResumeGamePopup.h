@@ -6,6 +6,7 @@
 
 #include "battle/ResumeDataManager.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Button.h"
 #include "interface/BasePopup.h"
 
@@ -13,6 +14,11 @@ namespace game {
 
 class ResumeGamePopup : public BasePopup<ResumeGamePopup> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        BasePopup<ResumeGamePopup>::DeclareWiring(w);
+        w.Required("yesButton", yesButton);
+        w.Required("noButton", noButton);
+    }
     // Content settings.
     engine::Ref<engine::Button> yesButton;
     engine::Ref<engine::Button> noButton;

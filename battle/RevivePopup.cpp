@@ -134,4 +134,15 @@ void RevivePopup::Revive() {
     Hide();
 }
 
+void RevivePopup::DeclareWiring(engine::Wiring& w) const {
+    BasePopup<RevivePopup>::DeclareWiring(w);
+    w.Required("gemReviveButton", gemReviveButton);
+    w.Required("adReviveButton", adReviveButton);
+    w.Required("cancelButton", cancelButton);
+    w.Required("currencyIcon", currencyIcon);
+    w.Required("costText", costText);
+    w.Required("gemDisplayText", gemDisplayText);
+    w.RequiredInScene<ResourceManager>();
+}
+
 }  // namespace game

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,7 @@ namespace game {
 
 class RevivePopup : public BasePopup<RevivePopup> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override;
     static constexpr const char* SAVE_NAME = "Revive";  // resume record
     static constexpr const char* NOT_ENOUGH_GEMS_MESSAGE = "You don't have enough gems!";
     static constexpr const char* AD_FAILED_MESSAGE = "Error displaying ad. Wait a little bit, then try again please.";

@@ -6,12 +6,16 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Button.h"
 
 namespace game {
 
 class StartWaveButton : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("startButton", startButton);
+    }
     engine::Ref<engine::Button> startButton;  // among the children, found when created
 
     // The number of heroes fighting on the battle grid (the roster's GetActiveHeroCount); unset,

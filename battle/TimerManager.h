@@ -1,6 +1,7 @@
 // The counted pause of game time and audio, and the play-time mission counter.
 #pragma once
 
+#include "engine/Wiring.h"
 #include "foundation/MonoSingleton.h"
 
 namespace game {
@@ -9,6 +10,9 @@ class MissionSO;
 
 class TimerManager : public MonoSingleton<TimerManager> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Optional("playTimeMissionSO", playTimeMissionSO);
+    }
     MissionSO* playTimeMissionSO = nullptr;  // content: the mission counting minutes played
     int timerBlockers = 0;
     float playTimeTimer = 0;

@@ -3,12 +3,16 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Text.h"
 
 namespace game {
 
 class WaveDisplayer : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("waveNo", waveNo);
+    }
     engine::Ref<engine::Text> waveNo;  // content
 
     void OnStart() override;

@@ -7,6 +7,7 @@
 #include "battle/SpawnerSO.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
+#include "engine/Wiring.h"
 #include "foundation/MonoSingleton.h"
 #include "foundation/SaveData.h"
 
@@ -16,6 +17,9 @@ class EnemyPoolable;
 
 class WaveManager : public MonoSingleton<WaveManager> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("spawnerSO", spawnerSO);
+    }
     static constexpr const char* SAVE_NAME = "CurrentWave";  // resume record
 
     struct Data : SaveData {

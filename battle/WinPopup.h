@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "interface/BasePopup.h"
@@ -18,6 +19,15 @@ class MissionSO;
 
 class WinPopup : public BasePopup<WinPopup> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        BasePopup<WinPopup>::DeclareWiring(w);
+        w.Required("continueButton", continueButton);
+        w.Required("doubleRewardButton", doubleRewardButton);
+        w.Optional("particle", particle);
+        w.Optional("uIShiny", uIShiny);
+        w.Optional("levelClearMissionSO", levelClearMissionSO);
+        w.RequiredFound("rewardLister", rewardLister);
+    }
     static constexpr int MENU_SCENE_INDEX = 2;
     static constexpr const char* AD_FAILED_MESSAGE = "Error displaying ad. Wait a little bit, then try again please.";
     static constexpr float MESSAGE_SECONDS = 3.0f;

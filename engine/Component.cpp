@@ -32,7 +32,7 @@ void Component::RunEnable() {
     enabledCalled_ = true;
     Engine& engine = Engine::Current();
     if (receivesFrameHooks_) {
-        if (skippedHooks_ != SKIP_ALL) engine.ListForUpdates(*this);
+        if (frameHooks_ != 0) engine.ListForUpdates(*this);
         if (!started_ && !startQueued_) engine.QueueStart(*this);
     }
     OnEnable();

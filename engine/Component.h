@@ -1,7 +1,9 @@
 // Components: the behaviour attached to a GameObject, with the lifecycle hooks the engine calls.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -11,6 +13,7 @@ namespace engine {
 class Collider;
 class GameObject;
 class Transform;
+class Wiring;
 
 // Hooks, all empty by default, in the order the engine calls them:
 //   OnCreate   once, when the object is created (or its scene built) if active in the hierarchy,
@@ -19,6 +22,9 @@ class Transform;
 //   OnStart    once, before the first OnUpdate, after the OnCreate of everything created with it.
 //   OnUpdate, OnLateUpdate every frame; OnPhysicsStep every fixed step (none at time scale 0).
 //   OnDestroy  at end-of-frame destruction (only for components that got OnCreate).
+// The engine calls a per-frame hook only when the class given to GameObject::AddComponent (or one of
+// its bases) overrides it, so an override may call the base version; a component without any of
+// them never enters the frame list. Overrides of the per-frame hooks are public, so the type can tell.
 class Component : public Object {
 public:
     ~Component() override;
@@ -31,6 +37,7 @@ public:
     bool IsActiveAndEnabled() const;
     bool IsDestroyPending() const { return destroyPending_; }
     bool HasStarted() const { return started_; }
+    bool HasCreated() const { return created_; }
 
     template <class T>
     T* GetComponent() const;
@@ -44,17 +51,28 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    // The empty defaults of the three per-frame hooks note that they are not overridden, so the
-    // engine stops calling them (and drops a component with none of them from its frame list).
-    // An override must therefore never call these base versions.
-    virtual void OnUpdate() { skippedHooks_ |= SKIP_UPDATE; }
-    virtual void OnLateUpdate() { skippedHooks_ |= SKIP_LATE_UPDATE; }
-    virtual void OnPhysicsStep() { skippedHooks_ |= SKIP_PHYSICS_STEP; }
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnPhysicsStep() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+
+    // The references, templates and scene collaborators this component needs, declared with
+    // w.Required(...) / w.Optional(...) / w.RequiredInScene<T>(); checked once per scene build.
+    virtual void DeclareWiring(Wiring& /*w*/) const {}
+
+    // Which per-frame hooks a class overrides, worked out from its type at compile time.
+    enum FrameHook : uint8_t { UPDATE = 1, LATE_UPDATE = 2, PHYSICS_STEP = 4 };
+    template <class T>
+    static constexpr uint8_t FrameHooksOf() {
+        using Hook = void (Component::*)();
+        return (std::is_same_v<decltype(&T::OnUpdate), Hook> ? 0 : UPDATE) |
+               (std::is_same_v<decltype(&T::OnLateUpdate), Hook> ? 0 : LATE_UPDATE) |
+               (std::is_same_v<decltype(&T::OnPhysicsStep), Hook> ? 0 : PHYSICS_STEP);
+    }
 
 protected:
     Component() = default;
@@ -76,8 +94,7 @@ private:
     int updateIndex_ = -1;  // position in the engine's update list, -1 when not listed
     bool isBehaviour_ = false;
     bool receivesFrameHooks_ = true;  // false for transforms: they never update, start or step
-    static constexpr uint8_t SKIP_UPDATE = 1, SKIP_LATE_UPDATE = 2, SKIP_PHYSICS_STEP = 4, SKIP_ALL = 7;
-    uint8_t skippedHooks_ = 0;
+    uint8_t frameHooks_ = 0;  // FrameHook bits, set by GameObject::AddComponent
     bool created_ = false;
     bool enabledCalled_ = false;
     bool started_ = false;

@@ -9,6 +9,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 
 namespace engine {
 
@@ -106,7 +107,7 @@ void Engine::Step(double realDelta) {
         t.fixedTime += t.fixedDeltaTime;
         t.inPhysicsStep = true;
         ForEachListed([](Component& c) {
-            if (!(c.skippedHooks_ & Component::SKIP_PHYSICS_STEP)) c.OnPhysicsStep();
+            if (c.frameHooks_ & Component::PHYSICS_STEP) c.OnPhysicsStep();
         });
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep();
         t.inPhysicsStep = false;
@@ -116,12 +117,12 @@ void Engine::Step(double realDelta) {
     // By index: a system created during a phase (first use inside a handler) must not break the loop.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
     ForEachListed([](Component& c) {
-        if (!(c.skippedHooks_ & Component::SKIP_UPDATE)) c.OnUpdate();
+        if (c.frameHooks_ & Component::UPDATE) c.OnUpdate();
     });
     routines_->Step(t.frameCount, t.time, t.unscaledTime);
     tweens_->Step(t.deltaTime, t.unscaledDeltaTime);
     ForEachListed([](Component& c) {
-        if (!(c.skippedHooks_ & Component::SKIP_LATE_UPDATE)) c.OnLateUpdate();
+        if (c.frameHooks_ & Component::LATE_UPDATE) c.OnLateUpdate();
     });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
 
@@ -166,11 +167,6 @@ void Engine::UnlistFromUpdates(Component& component) {
 }
 
 void Engine::CompactUpdateList() {
-    // Components found to override none of the per-frame hooks leave the list.
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-        Component* c = updateList_[i];
-        if (c && c->started_ && c->skippedHooks_ == Component::SKIP_ALL) UnlistFromUpdates(*c);
-    }
     if (updateHoles_ == 0) return;
     size_t out = 0;
     for (size_t i = 0; i < updateList_.size(); ++i) {
@@ -404,6 +400,11 @@ Scene& Engine::ActivateScene(int buildIndex, LoadMode mode, const SceneBuilder* 
     EndBuild();
     if (mode == LoadMode::Additive) active_ = previousActive;
     RunPendingStarts();  // every first run of the new scene before any update
+    // Scenes of the build list are the game's own: each is checked once, fully built and started.
+    if (!customBuilder) {
+        scene.wiringErrors_ = CheckWiring(scene);
+        for (const std::string& error : scene.wiringErrors_) Log::Error(error);
+    }
     return scene;
 }
 

@@ -23,8 +23,9 @@ GameObject* GameObject::ParentObject() const {
     return transform_->parent() ? &transform_->parent()->gameObject() : nullptr;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t frameHooks) {
     component->gameObject_ = this;
+    component->frameHooks_ = frameHooks;
     Component* c = component.get();
     components_.push_back(std::move(component));
     if (Engine::Current().IsBuilding() || !activeInHierarchy_ || destroyPending_) return;

@@ -1,6 +1,7 @@
 // Named scene objects: a layer, an active flag, a Transform and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ public:
     T& AddComponent(CtorArgs&&... args) {
         auto component = std::make_unique<T>(std::forward<CtorArgs>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), T::template FrameHooksOf<T>());
         return ref;
     }
 
@@ -77,7 +78,7 @@ private:
     friend void DontDestroyOnLoad(GameObject&);
     GameObject(std::string name, Scene& scene);
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, uint8_t frameHooks);
     void RefreshActiveInHierarchy(bool parentActive);
     void CollectSubtree(std::vector<GameObject*>& out);
 

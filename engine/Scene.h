@@ -34,6 +34,10 @@ public:
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
     GameObject* FindObject(std::string_view name) const;
 
+    // The wiring check's findings when the scene was loaded from the build list, one
+    // "scene: object path: Component.field is required" line each (also logged as errors).
+    const std::vector<std::string>& wiringErrors() const { return wiringErrors_; }
+
 private:
     friend class Engine;
     friend class Transform;
@@ -49,6 +53,7 @@ private:
     bool loaded_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
+    std::vector<std::string> wiringErrors_;
 };
 
 // Builds the objects of a scene; runs while the engine defers creation hooks until it returns.

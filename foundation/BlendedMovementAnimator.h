@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/render/Animator.h"
 #include "foundation/BaseBlendable.h"
 
@@ -18,6 +19,9 @@ namespace game {
 // object's speed to `maxSpeed` (clamped to 0..1).
 class BlendedMovementAnimator : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("animator", animator);
+    }
     BlendedMovementAnimator();
 
     // Content settings.
@@ -32,7 +36,6 @@ public:
     engine::Ref<engine::Animator> animator;  // the first among the children, inactive ones included
     engine::Ref<engine::Transform> previousParent;
 
-protected:
     void OnCreate() override;
     void OnLateUpdate() override;
 

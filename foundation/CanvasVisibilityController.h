@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/CanvasGroup.h"
 #include "foundation/BaseBlendable.h"
 
@@ -11,6 +12,9 @@ namespace game {
 
 class CanvasVisibilityController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("canvas", canvas);
+    }
     CanvasVisibilityController();
 
     // Content settings, read at creation.
@@ -27,7 +31,6 @@ public:
     // Shows when the current target is below 0.5, otherwise hides.
     void Toggle();
 
-protected:
     void OnCreate() override;
     void OnLateUpdate() override;
 

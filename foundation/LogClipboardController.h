@@ -3,6 +3,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -10,6 +11,9 @@ namespace game {
 // On the object carrying the engine Button; subscribes to its click at creation.
 class LogClipboardController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("labelToCopy", labelToCopy);
+    }
     engine::Ref<engine::Text> labelToCopy;  // content setting
 
     void CopyToClipboard();

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Template.h"
+#include "engine/Wiring.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/LogEntry.h"
@@ -30,6 +31,15 @@ class LogElementController;
 // queued there, under a lock, and turned into rows on the main thread in the next frame update.
 class LogDisplayManager : public MonoSingleton<LogDisplayManager> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("logElementTemplate", logElementTemplate);
+        w.Required("elementsParent", elementsParent);
+        w.RequiredFound("elementsParentRect", elementsParentRect);
+        w.Required("scrollViewVisibility", scrollViewVisibility);
+        w.Required("popUpCanvas", popUpCanvas);
+        w.Required("showButton", showButton);
+        w.Required("hideButton", hideButton);
+    }
     static constexpr size_t MIN_QUEUE_CAPACITY = 256;
 
     // Content settings.
@@ -73,7 +83,6 @@ public:
     static size_t QueueCapacity(int maxElementCount);
     size_t QueuedCount() const;
 
-protected:
     void OnCreate() override;
     void OnDestroy() override;
     void OnUpdate() override;

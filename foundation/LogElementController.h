@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -18,6 +19,10 @@ class LogDisplayManager;
 // Created by LogDisplayManager from its row template, which sets the content fields.
 class LogElementController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("logText", logText);
+        w.Required("stackText", stackText);
+    }
     static constexpr std::string_view suffix = "...";
     static constexpr float DESTROY_DELAY_SECONDS = 0.1f;
 

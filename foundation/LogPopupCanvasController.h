@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Text.h"
 #include "foundation/MonoSingleton.h"
 
@@ -13,6 +14,10 @@ class CanvasVisibilityController;
 
 class LogPopupCanvasController : public MonoSingleton<LogPopupCanvasController> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("logText", logText);
+        w.RequiredFound("canvasVisibility", canvasVisibility);
+    }
     // Content settings.
     engine::Ref<engine::Text> logText;
     // Found among the children (inactive ones included) when left empty.

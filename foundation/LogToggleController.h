@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -16,6 +17,9 @@ class LogDisplayManager;
 // toggle also counts exceptions. The overlay's clear button resets the count.
 class LogToggleController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("stackTxt", stackTxt);
+    }
     // Content settings.
     engine::LogType buttonLogType = engine::LogType::Log;
     engine::Ref<engine::Text> stackTxt;

@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Renderer.h"
@@ -15,6 +16,9 @@ namespace game {
 
 class QuillMaterialOverrider : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("overriddenRenderer", overriddenRenderer);
+    }
     engine::Ref<engine::Renderer> overriddenRenderer;
     std::shared_ptr<engine::Material> overriddenMaterial;
     int opaqueQueue = 2000;

@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Text.h"
 #include "foundation/MonoSingleton.h"
 
@@ -28,9 +29,12 @@ public:
     // short enough for the banner; the whole text when it has no such part.
     static std::string ShortReason(std::string_view reason);
 
-protected:
     void OnCreate() override;
     void OnUpdate() override;
+    void DeclareWiring(engine::Wiring& wiring) const override {
+        wiring.Required("banner", banner);
+        wiring.Required("message", message);
+    }
 
 private:
     void Refresh();

@@ -4,6 +4,7 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Image.h"
 #include "foundation/BackgroundLoading.h"
 #include "foundation/MonoSingleton.h"
@@ -18,6 +19,10 @@ class CanvasVisibilityController;
 // during the load.
 class SceneLoader : public MonoSingleton<SceneLoader> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("progressFill", progressFill);
+        w.RequiredFound("visibility", visibility);
+    }
     static constexpr float FADE_WAIT_SECONDS = 0.25f;
 
     // Content settings.

@@ -14,6 +14,7 @@
 #include "engine/Object.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "foundation/MonoSingleton.h"
 #include "foundation/PoolRecipe.h"
 #include "foundation/SaveData.h"
@@ -28,6 +29,15 @@ struct HeroDatabaseSO;
 
 class BackpackManager : public MonoSingleton<BackpackManager> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("eraseFX", eraseFX);
+        w.Required("heroDatabaseSO", heroDatabaseSO);
+        w.Required("gameplayGrid", gameplayGrid);
+        w.Required("backpackGrid", backpackGrid);
+        w.Required("eraserGrid", eraserGrid);
+        w.Required("heroHolder", heroHolder);
+        w.Optional("backpackGridCorners", backpackGridCorners);
+    }
     static constexpr const char* SAVE_NAME = "GameplayHeroData";  // resume record
 
     // One hero of the roster record. Indexes refer to availableHeroes as built in this battle.

@@ -17,6 +17,7 @@
 #include "heroes/GridCellLock.h"
 #include "heroes/GridController.h"
 #include "heroes/HeroMergeController.h"
+#include "heroes/InputManager.h"
 #include "interface/CameraManager.h"
 
 namespace game {
@@ -156,6 +157,12 @@ std::vector<GridCell*> DragManager::GetHoveredGridCells(const DraggableObject& d
             cells[static_cast<size_t>(i * rows + j)] =
                 grid.GetGridCell(corner + glm::vec3(scale * static_cast<float>(i), 0.0f, -scale * static_cast<float>(j)));
     return cells;
+}
+
+void DragManager::DeclareWiring(engine::Wiring& w) const {
+    w.Optional("mainCam", mainCam);
+    w.RequiredInScene<InputManager>();
+    w.RequiredInScene<GameplayHeroInfoPopup>();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Ray.h"
 #include "foundation/MonoSingleton.h"
@@ -19,6 +20,7 @@ class GridController;
 
 class DragManager : public MonoSingleton<DragManager> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override;
     // A touch shorter than this (game time) that leaves the hero on its cells is a tap.
     static constexpr double TAP_SECONDS = 0.5;
 

@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 
 namespace game {
 
@@ -21,6 +22,11 @@ class HeroMergeController;
 
 class DraggableObject : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("mesh", mesh);
+        w.Required("gridIndicator", gridIndicator);
+        w.RequiredFound("mergeController", mergeController);
+    }
     // Raised after every completed placement (not when the placement erased the hero). Listeners
     // on other objects unsubscribe when the hero or they go (the roster does so for its offer).
     engine::Event<DraggableObject*> ObjectPlacedEvent;

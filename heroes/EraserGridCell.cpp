@@ -13,4 +13,8 @@ void EraserGridCell::SetPlacedObject(DraggableObject* object) {
     else engine::Log::Error("EraserGridCell: the scene has no BackpackManager to remove the hero");
 }
 
+void EraserGridCell::DeclareWiring(engine::Wiring& w) const {
+    w.RequiredInScene<BackpackManager>();
+}
+
 }  // namespace game

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "heroes/GridController.h"
 
 namespace game {
@@ -10,6 +11,10 @@ class EraserGridCell;
 
 class EraserGridController : public GridController {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        GridController::DeclareWiring(w);
+        w.RequiredFound("eraserGridCell", eraserGridCell);
+    }
     engine::Ref<EraserGridCell> eraserGridCell;  // the first one among the descendants, taken at first run
 
     void OnStart() override;

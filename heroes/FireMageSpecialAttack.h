@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/render/ParticleEffect.h"
 #include "heroes/HeroSpecialAttack.h"
 
@@ -11,6 +12,11 @@ namespace game {
 
 class FireMageSpecialAttack : public HeroSpecialAttack {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        HeroSpecialAttack::DeclareWiring(w);
+        w.Required("meteorRecipe", meteorRecipe);
+        w.Required("fireFX", fireFX);
+    }
     // Content settings.
     glm::vec3 meteorSpawnOffset{0.0f, 10.0f, 0.0f};  // where the meteor starts, from the target
     const PoolRecipe* meteorRecipe = nullptr;         // pool of a HeroMissile

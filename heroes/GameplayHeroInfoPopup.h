@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "interface/BasePopup.h"
@@ -18,6 +19,17 @@ class DraggableObject;
 
 class GameplayHeroInfoPopup : public BasePopup<GameplayHeroInfoPopup> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        BasePopup<GameplayHeroInfoPopup>::DeclareWiring(w);
+        w.Required("heroIcon", heroIcon);
+        w.Required("specialAttackIcon", specialAttackIcon);
+        w.Required("nameLabel", nameLabel);
+        w.Required("damageCounter", damageCounter);
+        w.Required("fireRateCounter", fireRateCounter);
+        w.Required("gridSizeCounter", gridSizeCounter);
+        w.Required("abilityDescCounter", abilityDescCounter);
+        w.RequiredEach("mergeLevelStars", mergeLevelStars, 4);
+    }
     static constexpr glm::vec4 STAR_ON{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr glm::vec4 STAR_OFF{0.5f, 0.5f, 0.5f, 1.0f};
 

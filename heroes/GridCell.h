@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 
 namespace game {
 
@@ -12,6 +13,9 @@ class GridCellLock;
 
 class GridCell : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Optional("lockIcon", lockIcon);
+    }
     // Raised inside SetLockedState(false) with this cell. The grid that built the cell listens
     // while the cell is locked; both die with the scene.
     engine::Event<GridCell*> GridCellUnlockedEvent;

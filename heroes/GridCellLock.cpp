@@ -31,4 +31,9 @@ bool GridCellLock::IsCellLocked() const {
     return c && c->isLocked;
 }
 
+void GridCellLock::DeclareWiring(engine::Wiring& w) const {
+    w.RequiredFound("cell", cell);
+    w.RequiredInScene<GridCellUnlockPopup>();
+}
+
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ class GridCell;
 // Carries (or sits above) the collider a touch hits, on a layer of DragManager::draggableLayer.
 class GridCellLock : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override;
     int unlockCost = 0;
     engine::Ref<GridCell> cell;  // found among the ancestors when created
 

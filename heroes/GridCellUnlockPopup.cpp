@@ -111,4 +111,14 @@ bool GridCellUnlockPopup::Unlock(GridCellLock* lock) {
     return true;
 }
 
+void GridCellUnlockPopup::DeclareWiring(engine::Wiring& w) const {
+    BasePopup<GridCellUnlockPopup>::DeclareWiring(w);
+    w.Required("gemButton", gemButton);
+    w.Required("adButton", adButton);
+    w.Required("costIcon", costIcon);
+    w.Required("costText", costText);
+    w.Required("gemDisplayText", gemDisplayText);
+    w.RequiredInScene<ResourceManager>();
+}
+
 }  // namespace game

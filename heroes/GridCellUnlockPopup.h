@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,7 @@ class GridCellLock;
 
 class GridCellUnlockPopup : public BasePopup<GridCellUnlockPopup> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override;
     static constexpr const char* AD_FAILED_MESSAGE = "Error displaying ad. Wait a little bit, then try again please.";
     static constexpr float AD_FAILED_SECONDS = 3.0f;
 

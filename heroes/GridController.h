@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Template.h"
+#include "engine/Wiring.h"
 #include "engine/render/Material.h"
 #include "foundation/SaveData.h"
 
@@ -36,6 +37,10 @@ struct CellKeyHash {
 // column: footprint column i, row j at index i × rows + j.
 class GridController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("gridCellTemplate", gridCellTemplate);
+        w.RequiredFound("grid", grid);
+    }
     static constexpr float GRID_CELL_SCALE = 2.0f;
     // Every grid of a scene shares this one record (see OnGridCellUnlocked).
     static constexpr const char* SAVE_NAME = "UnlockedGridCells";

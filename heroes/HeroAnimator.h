@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/render/Animator.h"
 
 namespace game {
@@ -15,6 +16,9 @@ class HeroStatSO;
 // ancestors, which live exactly as long as it does.
 class HeroAnimator : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("animator", animator);
+    }
     static int AttackID();  // the animator's key of the state "Attack"
 
     engine::Ref<engine::Animator> animator;  // the first among its descendants

@@ -18,6 +18,7 @@
 #include "foundation/PoolingManager.h"
 #include "heroes/DraggableObject.h"
 #include "heroes/GridController.h"
+#include "heroes/HeroAnimator.h"
 #include "heroes/HeroBullet.h"
 #include "heroes/HeroMergeController.h"
 #include "heroes/HeroOrientationController.h"
@@ -130,6 +131,15 @@ void HeroAttackController::Shoot(EnemyUnit& enemy) {
     // Ordinary shots show white damage numbers and never bounce.
     bullet->InitializeBullet(&enemy, damage, statSO->bulletSpeed, glm::vec4(1.0f), 0);
     bullet->SetColor(statSO->bulletColor);
+}
+
+void HeroAttackController::DeclareWiring(engine::Wiring& w) const {
+    w.Required("statSO", statSO);
+    w.RequiredFound("draggable", draggable);
+    w.RequiredFound("orientationController", orientationController);
+    w.RequiredFound("mergeController", mergeController);
+    w.Optional("currentSpecialAttack", currentSpecialAttack);
+    w.RequiredBelow<HeroAnimator>(gameObject());  // plays the attack and swaps the look on a merge
 }
 
 }  // namespace game

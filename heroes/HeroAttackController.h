@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ class HeroStatSO;
 // grid; enabled for the rest of the battle from then on.
 class HeroAttackController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override;
     // Raised after every shot. The hero's own HeroAnimator listens; it lives on a child.
     engine::Event<> AttackPerformedEvent;
 

@@ -10,6 +10,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "foundation/StandardPoolable.h"
@@ -24,6 +25,13 @@ class EnemyUnit;
 // bullet's own height and aims the body at where the enemy will be by then.
 class HeroBullet : public StandardPoolable {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("mesh", mesh);
+        w.Required("explosionFX", explosionFX);
+        w.RequiredFound("projectileCollider", projectileCollider);
+        w.Optional("meshRenderer", meshRenderer);
+        w.Optional("bulletParticle", bulletParticle);
+    }
     // No game component listens to these; listeners on other objects unsubscribe themselves.
     engine::Event<EnemyUnit*, HeroBullet*> DamageGivenEvent;
     engine::Event<HeroBullet*> AboutToBeDestroyedEvent;

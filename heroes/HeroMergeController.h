@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "foundation/PoolRecipe.h"
 
 namespace game {
@@ -15,6 +16,11 @@ class HeroStatSO;
 // On the root of every hero, next to its DraggableObject and HeroAttackController.
 class HeroMergeController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("mergeInfoTextRecipe", mergeInfoTextRecipe);
+        w.RequiredFound("draggable", draggable);
+        w.RequiredFound("attackController", attackController);
+    }
     static constexpr int MAX_MERGE_LEVEL = 3;
 
     // Raised when the merge level changes, with the type the hero has from then on. Listeners are

@@ -8,6 +8,7 @@
 
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "foundation/StandardPoolable.h"
@@ -21,6 +22,12 @@ class EnemyPoolable;
 // twice its size, and with a positive `jumpAmount` a rise and fall of the body along its local z.
 class HeroMissile : public StandardPoolable {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("mesh", mesh);
+        w.Required("explosionFX", explosionFX);
+        w.Required("hitSound", hitSound, ClipTag::None);
+        w.Optional("meshRenderer", meshRenderer);
+    }
     // Content settings.
     float damageRadius = 1;        // ground distance from the landing point
     float targetReachDuration = 1;  // seconds of flight

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "foundation/BaseBlendable.h"
 
 namespace game {
@@ -15,6 +16,11 @@ class HeroAttackController;
 // On the root of every hero, next to its DraggableObject and HeroAttackController.
 class HeroOrientationController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("mesh", mesh);
+        w.RequiredFound("draggable", draggable);
+        w.RequiredFound("attackController", attackController);
+    }
     // Below this ground distance the target gives no direction.
     static constexpr float MIN_DIRECTION = 0.00001f;
 

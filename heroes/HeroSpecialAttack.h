@@ -11,6 +11,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 #include "engine/render/SpriteRenderer.h"
 #include "interface/ClipTag.h"
 
@@ -29,6 +30,12 @@ struct PoolRecipe;
 // this class's OnStart first). Everything runs on game time except the button's firing delay.
 class HeroSpecialAttack : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Optional("heroSprite", heroSprite);
+        w.RequiredFound("attackController", attackController);
+        w.RequiredFound("statSO", statSO);
+        w.Required("soundEffect", soundEffect, ClipTag::None);
+    }
     // Seconds every wave start adds before the charge resumes.
     static constexpr double WAVE_START_DELAY = 2.0;
 

@@ -6,6 +6,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,13 @@ class HeroSpecialAttack;
 
 class HeroSpecialAttackButton : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("heroIcon", heroIcon);
+        w.Required("buttonFill", buttonFill);
+        w.Required("specialAttackText", specialAttackText);
+        w.RequiredFound("attackButton", attackButton);
+        w.RequiredFound("specialAttack", specialAttack);
+    }
     // Seconds of real time between the tap and the attack, so a tap also fires while the game
     // stands still.
     static constexpr float FIRE_DELAY_SECONDS = 0.5f;

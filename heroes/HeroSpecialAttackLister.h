@@ -7,6 +7,7 @@
 #include "engine/Object.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/ui/CanvasGroup.h"
 #include "foundation/MonoSingleton.h"
 
@@ -17,6 +18,10 @@ class HeroSpecialAttackButton;
 
 class HeroSpecialAttackLister : public MonoSingleton<HeroSpecialAttackLister> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("specialAttackHolder", specialAttackHolder);
+        w.Required("specialAttackButtonTemplate", specialAttackButtonTemplate);
+    }
     // Content settings.
     engine::Ref<engine::Transform> specialAttackHolder;              // parent of the buttons
     const engine::Template* specialAttackButtonTemplate = nullptr;   // its root carries a HeroSpecialAttackButton

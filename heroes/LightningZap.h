@@ -8,6 +8,7 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Wiring.h"
 #include "engine/render/ParticleEffect.h"
 #include "foundation/StandardPoolable.h"
 
@@ -17,6 +18,9 @@ class EnemyPoolable;
 
 class LightningZap : public StandardPoolable {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredEach("zapEffects", zapEffects);
+    }
     float damageDelay = 0.1f;  // content: seconds between successive strikes
 
     float damage = 0;

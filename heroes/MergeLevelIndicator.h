@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace game {
@@ -16,6 +17,10 @@ class HeroStatSO;
 // On a child of the hero.
 class MergeLevelIndicator : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("mergeController", mergeController);
+        w.RequiredFoundEach("levelStars", levelStars, 4);
+    }
     static constexpr float WAVE_ALPHA = 0.5f;
 
     engine::Ref<HeroMergeController> mergeController;      // among its ancestors, taken when created

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +17,12 @@ class HeroStatSO;
 
 class MergeTextPoolable : public StandardPoolable {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("fireRateChangeArrow", fireRateChangeArrow);
+        w.Required("damageChangeArrow", damageChangeArrow);
+        w.Required("abilityCooldownChangeArrow", abilityCooldownChangeArrow);
+        w.RequiredFound("canvasGroup", canvasGroup);
+    }
     // Content settings.
     float speed = 0.05f;    // rising speed in heights of the parent rectangle per second
     float showTime = 1.5f;  // seconds from Show to the return to the pool

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/SaveData.h"
@@ -19,6 +20,11 @@ class ResourceController;
 
 class SummonHeroButton : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("costText", costText);
+        w.RequiredFound("summonButton", summonButton);
+        w.RequiredFound("resource", resource);
+    }
     static constexpr const char* SAVE_NAME = "SummonButton";  // resume record
     static constexpr glm::vec4 UNAFFORDABLE_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
     static constexpr glm::vec4 AFFORDABLE_COLOR{1.0f, 1.0f, 1.0f, 1.0f};

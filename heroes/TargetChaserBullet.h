@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/render/ParticleEffect.h"
 #include "foundation/StandardPoolable.h"
 
@@ -17,6 +18,9 @@ class EnemyUnit;
 // chaser returns before it strikes.
 class TargetChaserBullet : public StandardPoolable {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("bulletFX", bulletFX);
+    }
     // Content settings.
     float damageDelay = 0.5f;
     engine::Ref<engine::ParticleEffect> bulletFX;

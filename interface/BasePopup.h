@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "foundation/CanvasVisibilityController.h"
 #include "foundation/MonoSingleton.h"
 #include "interface/IBasePopup.h"
@@ -25,6 +26,10 @@ namespace game {
 template <class T>
 class BasePopup : public MonoSingleton<T>, public IBasePopup {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("visibility", visibility);
+        w.RequiredInScene<PopupManager>();
+    }
     bool isShown = false;
     engine::Ref<CanvasVisibilityController> visibility;
 

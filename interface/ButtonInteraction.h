@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 #include "engine/audio/Haptics.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +18,10 @@ class ButtonInteraction : public engine::Behaviour,
                           public engine::IPointerDownHandler,
                           public engine::IPointerUpHandler {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("button", button);
+        w.RequiredFound("target", target);
+    }
     static constexpr float TWEEN_SECONDS = 0.1f;
 
     // Content settings.

@@ -5,6 +5,7 @@
 
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/render/Camera.h"
 #include "foundation/MonoSingleton.h"
 
@@ -12,6 +13,10 @@ namespace game {
 
 class CameraManager : public MonoSingleton<CameraManager> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("mainCam", mainCam);
+        w.Optional("gameCam", gameCam);
+    }
     engine::Ref<engine::Camera> mainCam;      // content: the camera the scene is seen through
     engine::Ref<engine::Transform> gameCam;   // content: the battle's camera rig (read by no code)
 

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
@@ -26,6 +27,14 @@ namespace game {
 // new look stops the running one first, and destroying the tab stops both.
 class MenuButtonController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("highlight", highlight);
+        w.Optional("assignedIcon", assignedIcon);
+        w.Required("bg", bg);
+        w.RequiredFound("button", button);
+        w.RequiredFound("buttonRectTransform", buttonRectTransform);
+        w.RequiredFound("buttonLayoutelement", buttonLayoutelement);
+    }
     // Content settings.
     MenuType menuType = MenuType::Store;
     float targetButtonWidth = 0.0f;  // preferred layout width while selected

@@ -7,6 +7,7 @@
 #include "engine/Easing.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 #include "engine/ui/RectTransform.h"
 #include "interface/MenuPanelPair.h"
 #include "interface/MenuType.h"
@@ -18,6 +19,9 @@ namespace game {
 // x = −W × (k − 1). The slide runs on game time and stops when the strip is destroyed.
 class MenuPanelSwitcher : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("selfRect", selfRect);
+    }
     // Content settings.
     std::vector<MenuPanelPair> pairs;  // in strip order
     engine::Ease movementEasing = engine::Ease::OutCubic;

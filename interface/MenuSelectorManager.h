@@ -6,6 +6,7 @@
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "foundation/MonoSingleton.h"
 #include "interface/MenuButtonController.h"
 #include "interface/MenuType.h"
@@ -15,6 +16,9 @@ namespace game {
 // Per-scene singleton; the tabs are found below its object at its first run.
 class MenuSelectorManager : public MonoSingleton<MenuSelectorManager> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("holder", holder);
+    }
     // Raised after each switch, with the new tab's type. Subscribers: the strip's
     // MenuPanelSwitcher (same scene). Not raised at the first run.
     engine::Event<MenuType> SwitchedToMenuEvent;

@@ -5,11 +5,15 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 
 namespace game {
 
 class Notification : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("alert", alert);
+    }
     static constexpr float WIGGLE_DEGREES = 15.0f;  // about the viewing axis
     static constexpr float WIGGLE_SECONDS = 0.4f;
     static constexpr int WIGGLE_VIBRATO = 6;

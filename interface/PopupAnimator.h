@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 #include "engine/ui/RectTransform.h"
 #include "interface/IBasePopup.h"
 
@@ -12,6 +13,9 @@ namespace game {
 // On the popup's panel, below the popup's object.
 class PopupAnimator : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("rectTransform", rectTransform);
+    }
     static constexpr float DURATION = 0.25f;
     static constexpr float SHOWN_START_SCALE = 0.01f;
     static constexpr float HIDDEN_SCALE = 0.25f;  // kept while hidden; the next show starts from 0.01

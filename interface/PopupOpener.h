@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Button.h"
 
 namespace game {
@@ -14,6 +15,7 @@ namespace game {
 template <class T>
 class PopupOpener : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override { w.RequiredInScene<T>(); }
     void OnCreate() override {
         if (auto* button = this->template GetComponent<engine::Button>())
             button->onClick.template Subscribe<&PopupOpener::OnClick>(this);

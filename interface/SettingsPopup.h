@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "interface/BasePopup.h"
@@ -11,6 +12,13 @@ namespace game {
 
 class SettingsPopup : public BasePopup<SettingsPopup> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        BasePopup<SettingsPopup>::DeclareWiring(w);
+        w.Required("soundToggle", soundToggle);
+        w.Required("hapticToggle", hapticToggle);
+        w.Required("homeButton", homeButton);
+        w.Required("resumeButton", resumeButton);
+    }
     // Content.
     engine::Ref<engine::Toggle> soundToggle;
     engine::Ref<engine::Toggle> hapticToggle;

@@ -5,6 +5,7 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Text.h"
 #include "interface/BasePopup.h"
 
@@ -12,6 +13,10 @@ namespace game {
 
 class ToastMessagePopup : public BasePopup<ToastMessagePopup> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        BasePopup<ToastMessagePopup>::DeclareWiring(w);
+        w.Required("messageLabel", messageLabel);
+    }
     engine::Ref<engine::Text> messageLabel;
     engine::RoutineHandle routine;  // the running display routine, if any
 

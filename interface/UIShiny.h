@@ -4,12 +4,16 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {
 
 class UIShiny : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.RequiredFound("highlight", highlight);
+    }
     // Content settings.
     // The highlight that sweeps, anchored at the centre of this object's rectangle; the first
     // interface child when left empty. Hidden while stopped.

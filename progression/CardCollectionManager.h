@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Event.h"
+#include "engine/Wiring.h"
 #include "foundation/MonoSingleton.h"
 
 namespace game {
@@ -12,6 +13,9 @@ class MissionSO;
 
 class CardCollectionManager : public MonoSingleton<CardCollectionManager> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Optional("mission", mission);
+    }
     static constexpr float UNLOCK_TOAST_SECONDS = 3.0f;
 
     // Raised after every AddCard, once the card's progress is stored. Listeners live in the

@@ -74,4 +74,14 @@ ResourceController* EnergyPopup::Energy() {
     return energyResource.Get();
 }
 
+void EnergyPopup::DeclareWiring(engine::Wiring& w) const {
+    BasePopup<EnergyPopup>::DeclareWiring(w);
+    w.Required("adButton", adButton);
+    w.Required("gemButton", gemButton);
+    w.Required("adEnergyGainText", adEnergyGainText);
+    w.Required("gemEnergyGainText", gemEnergyGainText);
+    w.RequiredFound("energyResource", energyResource);
+    w.RequiredInScene<ResourceManager>();
+}
+
 }  // namespace game

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "interface/BasePopup.h"
@@ -15,6 +16,7 @@ namespace game {
 // Bought energy is not capped; the popup stays open after a purchase.
 class EnergyPopup : public BasePopup<EnergyPopup> {
 public:
+    void DeclareWiring(engine::Wiring& w) const override;
     static constexpr const char* AD_FAILED_MESSAGE = "Error displaying ad. Wait a little bit, then try again please.";
     static constexpr float AD_FAILED_SECONDS = 3.0f;
 

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progression/HeroCardItem.h"
@@ -15,6 +16,12 @@ namespace game {
 
 class HeroCardItemDisplayer : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("itemIcon", itemIcon);
+        w.Required("itemAmount", itemAmount);
+        w.Required("itemName", itemName);
+        w.Required("cardItem", cardItem);
+    }
     static constexpr float GROW_SECONDS = 1.5f;
     static constexpr float SPIN_DEGREES = 1080.0f;  // three turns about world up
     static constexpr float SPIN_SECONDS = 1.5f;

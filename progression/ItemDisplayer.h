@@ -3,6 +3,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progression/ItemSO.h"
@@ -11,6 +12,11 @@ namespace game {
 
 class ItemDisplayer : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("itemAmount", itemAmount);
+        w.Required("itemIcon", itemIcon);
+        w.Required("itemBg", itemBg);
+    }
     // Content.
     engine::Ref<engine::Text> itemAmount;
     engine::Ref<engine::Image> itemIcon;

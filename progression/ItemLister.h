@@ -8,6 +8,7 @@
 #include "engine/Object.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "progression/ItemDisplayer.h"
 #include "progression/ItemSO.h"
 
@@ -15,6 +16,10 @@ namespace game {
 
 class ItemLister : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("itemHolder", itemHolder);
+        w.Required("itemDisplayerTemplate", itemDisplayerTemplate);
+    }
     // Content.
     engine::Ref<engine::Transform> itemHolder;            // parent of the views
     const engine::Template* itemDisplayerTemplate = nullptr;  // root carries an ItemDisplayer

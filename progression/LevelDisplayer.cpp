@@ -33,4 +33,10 @@ void LevelDisplayer::OnStart() {
     }
 }
 
+void LevelDisplayer::DeclareWiring(engine::Wiring& w) const {
+    w.Required("bg", bg);
+    w.Required("levelText", levelText);
+    w.RequiredInScene<LevelStatusManager>();
+}
+
 }  // namespace game

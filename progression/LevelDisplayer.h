@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progression/LevelBackground.h"
@@ -13,6 +14,7 @@ namespace game {
 
 class LevelDisplayer : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override;
     // Content settings.
     engine::Ref<engine::Image> bg;
     engine::Ref<engine::Text> levelText;  // "{level counter}-{level name}"

@@ -73,4 +73,11 @@ ResourceController* LevelSelectionController::Energy() {
     return energyResource.Get();
 }
 
+void LevelSelectionController::DeclareWiring(engine::Wiring& w) const {
+    w.Required("playButton", playButton);
+    w.RequiredFound("energyResource", energyResource);
+    w.RequiredInScene<LevelStatusManager>();
+    w.RequiredInScene<ResourceManager>();
+}
+
 }  // namespace game

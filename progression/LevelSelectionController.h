@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Button.h"
 #include "progression/ResourceController.h"
 
@@ -11,6 +12,7 @@ namespace game {
 
 class LevelSelectionController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override;
     static constexpr const char* NO_ENERGY_MESSAGE = "You need energy!";
     static constexpr float NO_ENERGY_SECONDS = 3.0f;
     static constexpr int BANNER_HIDE_DELAY_FRAMES = 3;

@@ -124,4 +124,11 @@ void PassiveEnergyGainController::UpdateCountdownText() {
     text->SetText(FormatCountdown(remaining));
 }
 
+void PassiveEnergyGainController::DeclareWiring(engine::Wiring& w) const {
+    w.Required("passiveTimerDisplayer", passiveTimerDisplayer);
+    w.Optional("passiveEnergyGainTimer", passiveEnergyGainTimer);
+    w.RequiredFound("energyResource", energyResource);
+    w.RequiredInScene<ResourceManager>();
+}
+
 }  // namespace game

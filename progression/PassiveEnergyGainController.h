@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Text.h"
 #include "progression/ResourceController.h"
 
@@ -19,6 +20,7 @@ namespace game {
 // is hidden and the key deleted. Dates are stored in the clock's fixed local format.
 class PassiveEnergyGainController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override;
     static constexpr int MAX_ENERGY = 50;
     static constexpr const char* LAST_ENERGY_GAIN_TIME = "LastEnergyGain";
 

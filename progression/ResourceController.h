@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progression/ResourceType.h"
@@ -29,6 +30,11 @@ using ResourceSpendCallbackDelegate = std::function<void(engine::Transform*)>;
 
 class ResourceController : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override {
+        w.Required("resourceIcon", resourceIcon);
+        w.Required("resourceCountText", resourceCountText);
+        w.Required("addedResourceCountText", addedResourceCountText);
+    }
     static constexpr float SAVE_INTERVAL = 0.2f;  // seconds of game time between preference writes
     // Decorative sprays are capped: a wave's reward can ask for hundreds of icons. A reward item's
     // spray of 50 shows whole.

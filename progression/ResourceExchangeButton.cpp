@@ -53,4 +53,12 @@ ResourceController* ResourceExchangeButton::Resource() {
     return resource.Get();
 }
 
+void ResourceExchangeButton::DeclareWiring(engine::Wiring& w) const {
+    w.Required("exchangeButton", exchangeButton);
+    w.Required("resourceIcon", resourceIcon);
+    w.Required("costText", costText);
+    w.RequiredFound("resource", resource);
+    w.RequiredInScene<ResourceManager>();
+}
+
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,7 @@ namespace game {
 
 class ResourceExchangeButton : public engine::Behaviour {
 public:
+    void DeclareWiring(engine::Wiring& w) const override;
     // Raised after a successful payment. The owner (usually the popup holding the button)
     // subscribes bound to itself; both live in the same scene.
     engine::Event<> ExchangeButtonPressedEvent;

@@ -1,6 +1,7 @@
 // The build list.
 #include "content/scenes/GameScenes.h"
 
+#include "content/demo/DemoScene.h"
 #include "content/scenes/BattleScene.h"
 #include "content/scenes/EntryScene.h"
 #include "content/scenes/MenuScene.h"
@@ -10,49 +11,39 @@ namespace game {
 
 namespace {
 
-struct SceneEntry {
-    int buildIndex;
-    const char* name;
-};
-
-constexpr SceneEntry SCENES[] = {
-    {BOOTSTRAP_SCENE, "bootstrap"},
-    {ENTRY_SCENE, "entry"},
-    {MENU_SCENE, "menu"},
-    {BATTLE_SCENE, BATTLE_SCENE_NAME},
-    {BATTLE_SANDBOX_SCENE, BATTLE_SANDBOX_SCENE_NAME},
+constexpr GameSceneEntry GAME_SCENES[] = {
+    {BOOTSTRAP_SCENE, "bootstrap", [](engine::Scene& s, const GameSceneSetup&) { BuildBootstrapScene(s); }},
+    {ENTRY_SCENE, "entry", [](engine::Scene& s, const GameSceneSetup& setup) { BuildEntryScene(s, setup.content); }},
+    {MENU_SCENE, "menu", [](engine::Scene& s, const GameSceneSetup& setup) { BuildMenuScene(s, setup.content); }},
+    {BATTLE_SCENE, BATTLE_SCENE_NAME,
+     [](engine::Scene& s, const GameSceneSetup& setup) { BuildBattleScene(s, setup.content); }},
+    {BATTLE_SANDBOX_SCENE, BATTLE_SANDBOX_SCENE_NAME,
+     [](engine::Scene& s, const GameSceneSetup& setup) { BuildBattleSandbox(s, setup.content, setup.sandbox); }},
+    {DEMO_SCENE, DEMO_SCENE_NAME,
+     [](engine::Scene& s, const GameSceneSetup& setup) { BuildDemoScene(s, DEMO_SCENE, setup.scriptedDemo); }},
 };
 
 }  // namespace
 
-SandboxOptions BattleSceneOptions() {
-    SandboxOptions options;
-    options.heroBoard = true;
-    options.playerLevel = true;
-    // Entered from the menu (or resumed), the level and its progress come from the saved records.
-    options.freshStart = false;
-    return options;
-}
+std::span<const GameSceneEntry> GameSceneTable() { return GAME_SCENES; }
 
-void RegisterGameScenes(engine::Engine& engine, const ContentDatabase& content, const SandboxOptions& sandbox) {
-    engine.RegisterScene(BOOTSTRAP_SCENE, "bootstrap", [](engine::Scene& scene) { BuildBootstrapScene(scene); });
-    engine.RegisterScene(ENTRY_SCENE, "entry", [&content](engine::Scene& scene) { BuildEntryScene(scene, content); });
-    engine.RegisterScene(MENU_SCENE, "menu", [&content](engine::Scene& scene) { BuildMenuScene(scene, content); });
-    engine.RegisterScene(BATTLE_SCENE, BATTLE_SCENE_NAME,
-                         [&content](engine::Scene& scene) { BuildBattleScene(scene, content); });
-    engine.RegisterScene(BATTLE_SANDBOX_SCENE, BATTLE_SANDBOX_SCENE_NAME,
-                         [&content, sandbox](engine::Scene& scene) { BuildBattleSandbox(scene, content, sandbox); });
+void RegisterGameScenes(engine::Engine& engine, const ContentDatabase& content, const SandboxOptions& sandbox,
+                        bool scriptedDemo) {
+    const GameSceneSetup setup{content, sandbox, scriptedDemo};
+    for (const GameSceneEntry& entry : GAME_SCENES)
+        engine.RegisterScene(entry.buildIndex, entry.name,
+                             [setup, build = entry.build](engine::Scene& scene) { build(scene, setup); });
 }
 
 std::optional<int> FindSceneByName(std::string_view name) {
-    for (const SceneEntry& entry : SCENES)
+    for (const GameSceneEntry& entry : GAME_SCENES)
         if (name == entry.name) return entry.buildIndex;
     return std::nullopt;
 }
 
 std::vector<std::string> GameSceneNames() {
     std::vector<std::string> names;
-    for (const SceneEntry& entry : SCENES) names.emplace_back(entry.name);
+    for (const GameSceneEntry& entry : GAME_SCENES) names.emplace_back(entry.name);
     return names;
 }
 

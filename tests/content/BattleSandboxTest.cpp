@@ -78,6 +78,7 @@ TEST(GameScenes, NamesMapToBuildIndicesAboveTheFixedScenes) {
     EXPECT_EQ(FindSceneByName("entry"), 1);
     EXPECT_EQ(FindSceneByName("menu"), 2);
     EXPECT_EQ(FindSceneByName("battle"), BATTLE_SCENE);
+    EXPECT_EQ(FindSceneByName("demo"), DEMO_SCENE);
 }
 
 TEST_F(BattleSandbox, BuildsTheChosenLevelsBattle) {

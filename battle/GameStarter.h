@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Wiring.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace game {
@@ -13,6 +15,10 @@ public:
     bool readyToReceiveScreenTap = false;
 
     void OnStart() override;
+    // Waiting for a tap needs a touch target on the surface, or the level never starts.
+    void DeclareWiring(engine::Wiring& w) const override {
+        if (!autoStart) w.RequiredBelow<engine::Image>(gameObject());
+    }
     // A pointer press on the surface: the first one starts the level, later ones are ignored.
     void HandlePress();
     void OnPointerDown(const engine::PointerEventData& data) override;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "engine/render/ParticleEffect.h"
 #include "foundation/StandardPoolable.h"
 
@@ -14,6 +15,7 @@ public:
 
     // Takes the effect (which then neither plays by itself nor loops) and follows its stop.
     void OnCreate() override;
+    void DeclareWiring(engine::Wiring& w) const override { w.RequiredFound("particle", particle); }
 
 private:
     void OnPoolLeave(StandardPoolable*);

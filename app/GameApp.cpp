@@ -147,6 +147,23 @@ int Run(const Options& options) {
     engine::Log::SetStderrMinimum(options.verbose ? engine::LogType::Log : engine::LogType::Warning);
     engine::Application::SetDevelopmentBuild(options.dev);
 
+    // The command line is checked before anything is written: a refused one leaves no data directory
+    // or preferences behind.
+    if (options.listScenes) {
+        std::printf("%s\n", SceneNames().c_str());
+        return 0;
+    }
+    const bool spineDemo = options.scene == SPINE_DEMO_NAME;
+    const std::optional<int> index =
+        options.scene.empty() ? std::optional<int>(game::BOOTSTRAP_SCENE) : game::FindSceneByName(options.scene);
+    if (!index && !spineDemo) {
+        std::fprintf(stderr, "gridkeep: no scene named '%s' (scenes: %s)\n", options.scene.c_str(), SceneNames().c_str());
+        return 2;
+    }
+    const bool hasDisplay = engine::HasDisplay();
+    const bool wholeGame = index == game::BOOTSTRAP_SCENE;
+    if (const OptionCheck check = CheckOptions(options, hasDisplay, wholeGame); !Accepted(check)) return check.exitCode;
+
     engine::IoResult dir = engine::Files::SetDataDirectory(options.dataDir);
     if (!dir.ok) {
         std::fprintf(stderr, "gridkeep: cannot use data directory '%s': %s\n", options.dataDir.c_str(),
@@ -158,18 +175,13 @@ int Run(const Options& options) {
     const uint64_t seed = options.seed ? *options.seed : engine::Random::SeedFromClock();
     engine::Random::Seed(seed);
 
-    const bool hasDisplay = engine::HasDisplay();
     const RunMode display = ChooseMode(options, hasDisplay, false);
     const bool offscreen = display.offscreen;
     const bool windowed = display.windowed;
     engine::Application::SetHeadless(!windowed);
 
     // The scripted spine of a level, headless, without content.
-    if (options.scene == SPINE_DEMO_NAME) {
-        if (const OptionCheck check = CheckOptions(options, hasDisplay, false); !Accepted(check)) {
-            engine::Preferences::Close();
-            return check.exitCode;
-        }
+    if (spineDemo) {
         std::printf("Gridkeep headless run (data in %s)\n", options.dataDir.c_str());
         const game::SpineDemoResult result = game::RunSpineDemo(options.dataDir);
         engine::Preferences::Close();
@@ -195,25 +207,6 @@ int Run(const Options& options) {
         sandbox.heroBoard = windowed || offscreen;
         sandbox.autoStartWaves = !windowed && !offscreen;
         game::RegisterGameScenes(engine, content, sandbox, scripted);
-        if (options.listScenes) {
-            std::printf("%s\n", SceneNames().c_str());
-            engine::Preferences::Close();
-            return 0;
-        }
-        const int index =
-            options.scene.empty() ? game::BOOTSTRAP_SCENE : game::FindSceneByName(options.scene).value_or(-1);
-        if (index < 0) {
-            std::fprintf(stderr, "gridkeep: no scene named '%s' (scenes: %s)\n", options.scene.c_str(),
-                         SceneNames().c_str());
-            engine::Preferences::Close();
-            return 2;
-        }
-        const bool wholeGame = index == game::BOOTSTRAP_SCENE;
-        const OptionCheck check = CheckOptions(options, hasDisplay, wholeGame);
-        if (!Accepted(check)) {
-            engine::Preferences::Close();
-            return check.exitCode;
-        }
         if (!windowed && !offscreen) {
             engine::Screen::SetSize(540, 960);
             if (wholeGame) {
@@ -223,7 +216,7 @@ int Run(const Options& options) {
             } else {
                 std::printf("Gridkeep headless run: %s (data in %s, seed %llu)\n", options.scene.c_str(),
                             options.dataDir.c_str(), static_cast<unsigned long long>(seed));
-                LoadFirstScene(engine, index);
+                LoadFirstScene(engine, *index);
                 status = RunHeadlessScene(engine, options.frames > 0 ? options.frames : 60 * 60 * 20);
             }
         } else {
@@ -272,7 +265,7 @@ int Run(const Options& options) {
                 engine::Preferences::Close();
                 return 1;
             }
-            LoadFirstScene(engine, index);
+            LoadFirstScene(engine, *index);
             status = backend.Run(engine, sdl);
             if (offscreen && status == 0) std::printf("wrote %s\n", options.screenshot.c_str());
             if (bot) bot->EndRun();

@@ -245,14 +245,14 @@ int Run(const Options& options) {
                 bot->onLevelFinished = [](const game::autoplay::LevelReport& level) {
                     std::printf("%s\n", game::autoplay::AutoplayReport::SummaryLine(level).c_str());
                 };
-                // The bot's levels measure the wall-clock time of each step, as headless: the
-                // frame's length given to the step is game time.
-                sdl.beforeStep = [&bot, &frameStart] {
-                    bot->BeforeFrame();
-                    frameStart = WallClock::now();
-                };
+                // The bot's levels measure the wall-clock time of whole frames, drawing and waiting
+                // for the display included: what the level took the watcher (the frame's length
+                // given to the step is game time).
+                sdl.beforeStep = [&bot] { bot->BeforeFrame(); };
                 sdl.afterStep = [&bot, &engine, &coldStartSeconds, &frameStart, start](double) {
-                    bot->AfterFrame(SecondsSince(frameStart));
+                    const WallClock::time_point now = WallClock::now();
+                    bot->AfterFrame(std::chrono::duration<double>(now - frameStart).count());
+                    frameStart = now;
                     if (!coldStartSeconds && engine.activeScene().buildIndex() == game::MENU_SCENE)
                         coldStartSeconds = SecondsSince(start);
                     return !bot->finished();
@@ -266,6 +266,7 @@ int Run(const Options& options) {
                 return 1;
             }
             LoadFirstScene(engine, *index);
+            frameStart = WallClock::now();
             status = backend.Run(engine, sdl);
             if (offscreen && status == 0) std::printf("wrote %s\n", options.screenshot.c_str());
             if (bot) bot->EndRun();

@@ -24,7 +24,7 @@ namespace {
 constexpr int HERO_ICON_SIZE = 96;     // shown at about 170 points in the info popup
 constexpr int SPECIAL_ICON_SIZE = 64;  // shown at about 90 points
 constexpr int SUBSAMPLES = 3;          // per axis
-constexpr float SYMBOL_SCALE = 0.55f;  // of the symbol's square on the icon
+constexpr float SYMBOL_SCALE = 0.62f;  // of the symbol's square on the icon
 constexpr glm::vec3 INK{0.12f, 0.13f, 0.18f};
 constexpr glm::vec3 GOLD{1.0f, 0.8f, 0.25f};
 
@@ -105,7 +105,7 @@ Picture SpecialIcon(const HeroLook& look) {
         const float r = glm::length(p);
         if (r > 0.9f) return glm::vec4(0.0f);
         if (r > 0.72f) return {GOLD * (r > 0.84f ? 0.7f : 1.0f), 1.0f};
-        return symbol.Over(p * 1.15f, {disc, 1.0f});
+        return symbol.Over(p * 1.05f, {disc, 1.0f});
     };
 }
 

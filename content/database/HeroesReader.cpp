@@ -2,9 +2,11 @@
 #include "content/database/HeroesReader.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "content/database/ContentDatabase.h"
 #include "content/database/ContentLimits.h"
+#include "content/kit/HeroIcons.h"
 #include "content/kit/HeroSymbols.h"
 
 namespace game {
@@ -26,6 +28,17 @@ constexpr Named<ProjectileKind> PROJECTILES[] = {{"HomingBullet", ProjectileKind
                                                  {"Chaser", ProjectileKind::Chaser}};
 constexpr int MAX_FOOTPRINT = 2;
 constexpr int MAX_SPECIAL_COUNT = 20;
+
+// A card's icon: painted from the hero's look under a name that starts with `prefix`.
+std::string ReadIcon(ContentReader& r, const engine::JsonValue& card, const std::string& at, const char* field,
+                     std::string_view prefix) {
+    std::string icon = r.String(card, at, field, std::nullopt);
+    if (!icon.empty() && icon.rfind(prefix, 0) != 0)
+        r.Error(ContentReader::Join(at, field), "no icon is painted under the name \"" + icon +
+                                                    "\" (the names of these icons start with \"" +
+                                                    std::string(prefix) + "\")");
+    return icon;
+}
 }  // namespace
 
 void HeroesReader::Read(ContentReader& r) {
@@ -116,8 +129,8 @@ void HeroesReader::ReadHero(ContentReader& r, const engine::JsonValue& entry, co
     if (const engine::JsonValue* card = r.Object(entry, at, "card")) {
         const std::string p = ContentReader::Join(at, "card");
         k.card.unlockState = r.Bool(*card, p, "unlocked", std::nullopt);
-        k.card.heroIcon = r.String(*card, p, "icon", std::nullopt);
-        k.card.specialAttackIcon = r.String(*card, p, "specialIcon", std::nullopt);
+        k.card.heroIcon = ReadIcon(r, *card, p, "icon", HERO_ICON_PREFIX);
+        k.card.specialAttackIcon = ReadIcon(r, *card, p, "specialIcon", SPECIAL_ICON_PREFIX);
         k.card.abilityDescription = r.String(*card, p, "description", std::string());
         const std::string listAt = ContentReader::Join(p, "totalCardAmount");
         const engine::JsonValue& amounts = r.Array(*card, p, "totalCardAmount", true, 1);
@@ -140,6 +153,16 @@ void HeroesReader::ReadHero(ContentReader& r, const engine::JsonValue& entry, co
         if (other->look.symbol == k.look.symbol && !k.look.symbol.empty())
             r.Error(ContentReader::Join(ContentReader::Join(at, "look"), "symbol"),
                     "\"" + k.look.symbol + "\" already marks " + other->name);
+    // Each icon is painted from its own hero's look: a name two cards give would show only one.
+    const std::string cardAt = ContentReader::Join(at, "card");
+    for (const auto& other : db_.heroes_) {
+        if (!k.card.heroIcon.empty() && k.card.heroIcon == other->card.heroIcon)
+            r.Error(ContentReader::Join(cardAt, "icon"),
+                    "\"" + k.card.heroIcon + "\" is already the icon of " + other->name);
+        if (!k.card.specialAttackIcon.empty() && k.card.specialAttackIcon == other->card.specialAttackIcon)
+            r.Error(ContentReader::Join(cardAt, "specialIcon"),
+                    "\"" + k.card.specialAttackIcon + "\" is already the special icon of " + other->name);
+    }
     BuildHeroTemplates(k);
     db_.heroDatabase_.heroList.push_back(&k.stat);
     db_.heroes_.push_back(std::move(kind));

@@ -22,6 +22,7 @@
 #include "battle/WaveManager.h"
 #include "content/database/ContentDatabase.h"
 #include "content/kit/ContentSprites.h"
+#include "content/kit/HeroIcons.h"
 #include "content/kit/CurrencyCounter.h"
 #include "content/kit/HudKit.h"
 #include "content/kit/BattleEffects.h"
@@ -508,6 +509,7 @@ BattleBoard BuildBattleBoard(engine::Scene& scene, const ContentDatabase& conten
     const bool hasMarker = ResumeDataManager::TryGetResumeData(marker);
     if (options.freshStart && !hasMarker) ResumeDataManager::ClearResumeData();
     RegisterContentSprites();
+    RegisterHeroIcons(content);
 
     const std::vector<LevelInfo>& levels = content.levels();
     const LevelInfo* level = nullptr;

@@ -133,6 +133,12 @@ const std::vector<std::string>& HeroSymbolNames() {
     return names;
 }
 
+std::function<bool(glm::vec2)> HeroSymbolShape(std::string_view name) {
+    for (const auto& [symbol, shape] : Symbols())
+        if (symbol == name) return shape;
+    return {};
+}
+
 void RegisterHeroSymbols() {
     for (const auto& [name, shape] : Symbols())
         if (!engine::Texture::Find(name)) engine::Texture::Create(name, SIZE, SIZE, Paint(shape));

@@ -8,6 +8,7 @@
 #include "battle/ResumeGamePopup.h"
 #include "content/database/ContentDatabase.h"
 #include "content/kit/ContentSprites.h"
+#include "content/kit/HeroIcons.h"
 #include "content/kit/CurrencyCounter.h"
 #include "content/kit/GameSounds.h"
 #include "content/kit/InterfaceKit.h"
@@ -290,6 +291,7 @@ void BuildResumePopup(Transform& canvas, const ContentDatabase& content) {
 
 void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     RegisterContentSprites();
+    RegisterHeroIcons(content);
     BuildWorld(scene);
     // The current level, for the level caption and the play button.
     scene.CreateObject("LevelStatusManager").AddComponent<LevelStatusManager>().levelInfos = content.levels();

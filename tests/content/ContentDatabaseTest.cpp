@@ -186,6 +186,19 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
          "economy.json: testAds.mode: unknown mode \"always\" (expected fill, fail or noFill)"},
         {"a symbol nobody paints", heroes, [](JsonValue& j) { j["heroes"][0]["look"]["symbol"] = "symbol_dragon"; },
          nullptr, "heroes.json: heroes[0].look.symbol: no symbol is painted under the name \"symbol_dragon\""},
+        {"a card icon nobody paints", heroes, [](JsonValue& j) { j["heroes"][0]["card"]["icon"] = "star"; }, nullptr,
+         "heroes.json: heroes[0].card.icon: no icon is painted under the name \"star\" (the names of these icons "
+         "start with \"hero_\")"},
+        {"a special icon nobody paints", heroes,
+         [](JsonValue& j) { j["heroes"][1]["card"]["specialIcon"] = "hero_slinger"; }, nullptr,
+         "heroes.json: heroes[1].card.specialIcon: no icon is painted under the name \"hero_slinger\" (the names of "
+         "these icons start with \"special_\")"},
+        {"two cards sharing an icon", heroes,
+         [](JsonValue& j) { j["heroes"][2]["card"]["icon"] = j["heroes"][0]["card"]["icon"]; }, nullptr,
+         "heroes.json: heroes[2].card.icon: \"hero_archer\" is already the icon of Archer"},
+        {"two cards sharing a special icon", heroes,
+         [](JsonValue& j) { j["heroes"][3]["card"]["specialIcon"] = j["heroes"][1]["card"]["specialIcon"]; }, nullptr,
+         "heroes.json: heroes[3].card.specialIcon: \"special_stone\" is already the special icon of Slinger"},
         {"missing file", battle, {}, nullptr, "battle.json: cannot read: file not found"},
     };
     for (const auto& c : cases) {

@@ -158,7 +158,7 @@ int Run(const Options& options) {
         options.scene.empty() ? std::optional<int>(game::BOOTSTRAP_SCENE) : game::FindSceneByName(options.scene);
     if (!index && !spineDemo) {
         std::fprintf(stderr, "gridkeep: no scene named '%s' (scenes: %s)\n", options.scene.c_str(), SceneNames().c_str());
-        return 2;
+        return USAGE_ERROR;
     }
     const bool hasDisplay = engine::HasDisplay();
     const bool wholeGame = index == game::BOOTSTRAP_SCENE;

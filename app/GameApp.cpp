@@ -175,9 +175,9 @@ int Run(const Options& options) {
     const uint64_t seed = options.seed ? *options.seed : engine::Random::SeedFromClock();
     engine::Random::Seed(seed);
 
-    const RunMode display = ChooseMode(options, hasDisplay, false);
-    const bool offscreen = display.offscreen;
-    const bool windowed = display.windowed;
+    const RunMode mode = ChooseMode(options, hasDisplay, wholeGame);
+    const bool offscreen = mode.offscreen;
+    const bool windowed = mode.windowed;
     engine::Application::SetHeadless(!windowed);
 
     // The scripted spine of a level, headless, without content.
@@ -209,7 +209,7 @@ int Run(const Options& options) {
         game::RegisterGameScenes(engine, content, sandbox, scripted);
         if (!windowed && !offscreen) {
             engine::Screen::SetSize(540, 960);
-            if (wholeGame) {
+            if (mode.botPlays) {
                 std::printf("Gridkeep headless autoplay (data in %s, seed %llu)\n", options.dataDir.c_str(),
                             static_cast<unsigned long long>(seed));
                 status = RunHeadlessAutoplay(engine, options, seed, content.economy());
@@ -237,7 +237,7 @@ int Run(const Options& options) {
             const WallClock::time_point start = WallClock::now();
             std::optional<double> coldStartSeconds;  // to the first menu frame, when one was shown
             WallClock::time_point frameStart = start;
-            if (options.autoplay && wholeGame) {
+            if (mode.botPlays) {
                 game::autoplay::BotOptions botOptions;
                 botOptions.levels = options.levels > 0 ? options.levels : 1000000;
                 botOptions.KeepRevivePrice(content.economy());

@@ -2,13 +2,13 @@
 // offscreen screenshot, a headless autoplay of the first levels, and a single scene headless.
 #include "app/GameApp.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayRun.h"
+#include "autoplay/AutoplayStopwatch.h"
 #include "battle/WaveManager.h"
 #include "content/scenes/BootstrapScene.h"
 #include "content/database/ContentDatabase.h"
@@ -35,12 +35,6 @@ constexpr int DEFAULT_HEADLESS_LEVELS = 3;
 constexpr const char* SPINE_DEMO_NAME = "spine-demo";
 // The headless run's exit status when saves failed: the levels were played, the progress was lost.
 constexpr int EXIT_SAVES_FAILED = 3;
-
-using WallClock = std::chrono::steady_clock;
-
-double SecondsSince(WallClock::time_point start) {
-    return std::chrono::duration<double>(WallClock::now() - start).count();
-}
 
 // Prints the warnings; false (with the error printed) when the command line is refused.
 bool Accepted(const OptionCheck& check) {
@@ -234,9 +228,7 @@ int Run(const Options& options) {
                             "_LightDirection",              true};
             // The bot can play in the window too, to watch it.
             std::unique_ptr<game::autoplay::AutoplayBot> bot;
-            const WallClock::time_point start = WallClock::now();
-            std::optional<double> coldStartSeconds;  // to the first menu frame, when one was shown
-            WallClock::time_point frameStart = start;
+            game::autoplay::AutoplayStopwatch stopwatch;
             if (mode.botPlays) {
                 game::autoplay::BotOptions botOptions;
                 botOptions.levels = options.levels > 0 ? options.levels : 1000000;
@@ -247,14 +239,13 @@ int Run(const Options& options) {
                 };
                 // The bot's levels measure the wall-clock time of each step, as headless: the
                 // frame's length given to the step is game time.
-                sdl.beforeStep = [&bot, &frameStart] {
+                sdl.beforeStep = [&bot, &stopwatch] {
                     bot->BeforeFrame();
-                    frameStart = WallClock::now();
+                    stopwatch.BeforeStep();
                 };
-                sdl.afterStep = [&bot, &engine, &coldStartSeconds, &frameStart, start](double) {
-                    bot->AfterFrame(SecondsSince(frameStart));
-                    if (!coldStartSeconds && engine.activeScene().buildIndex() == game::MENU_SCENE)
-                        coldStartSeconds = SecondsSince(start);
+                sdl.afterStep = [&bot, &engine, &stopwatch](double) {
+                    bot->AfterFrame(stopwatch.StepSeconds());
+                    stopwatch.AfterFrame(engine);
                     return !bot->finished();
                 };
             }
@@ -273,8 +264,7 @@ int Run(const Options& options) {
                 game::autoplay::AutoplayReport report;
                 report.seed = seed;
                 report.levels = bot->levels();
-                report.coldStartSeconds = coldStartSeconds;
-                report.totalWallSeconds = SecondsSince(start);
+                stopwatch.Fill(report);
                 report.saveErrors = engine::SaveHealth::FailureCount();
                 if (!WriteReport(options.report, report)) status = 1;
             }

@@ -17,13 +17,6 @@
 
 namespace gk::app {
 
-namespace {
-
-// Exit status of a command line the game refuses after reading it.
-constexpr int USAGE_ERROR = 2;
-
-}  // namespace
-
 Options::Options() : dataDir(engine::Files::DefaultDataDirectory()) {}
 
 std::optional<uint64_t> ParseSeed(const std::string& text) {

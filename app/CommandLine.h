@@ -9,6 +9,9 @@
 
 namespace gk::app {
 
+// Exit status of a command line the game refuses after reading it.
+constexpr int USAGE_ERROR = 2;
+
 struct Options {
     std::string dataDir;
     bool headless = false;

@@ -2,13 +2,13 @@
 // offscreen screenshot, a headless autoplay of the first levels, and a single scene headless.
 #include "app/GameApp.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayRun.h"
+#include "autoplay/AutoplayStopwatch.h"
 #include "battle/WaveManager.h"
 #include "content/scenes/BootstrapScene.h"
 #include "content/database/ContentDatabase.h"
@@ -35,12 +35,6 @@ constexpr int DEFAULT_HEADLESS_LEVELS = 3;
 constexpr const char* SPINE_DEMO_NAME = "spine-demo";
 // The headless run's exit status when saves failed: the levels were played, the progress was lost.
 constexpr int EXIT_SAVES_FAILED = 3;
-
-using WallClock = std::chrono::steady_clock;
-
-double SecondsSince(WallClock::time_point start) {
-    return std::chrono::duration<double>(WallClock::now() - start).count();
-}
 
 // Prints the warnings; false (with the error printed) when the command line is refused.
 bool Accepted(const OptionCheck& check) {
@@ -158,7 +152,7 @@ int Run(const Options& options) {
         options.scene.empty() ? std::optional<int>(game::BOOTSTRAP_SCENE) : game::FindSceneByName(options.scene);
     if (!index && !spineDemo) {
         std::fprintf(stderr, "gridkeep: no scene named '%s' (scenes: %s)\n", options.scene.c_str(), SceneNames().c_str());
-        return 2;
+        return USAGE_ERROR;
     }
     const bool hasDisplay = engine::HasDisplay();
     const bool wholeGame = index == game::BOOTSTRAP_SCENE;
@@ -175,9 +169,9 @@ int Run(const Options& options) {
     const uint64_t seed = options.seed ? *options.seed : engine::Random::SeedFromClock();
     engine::Random::Seed(seed);
 
-    const RunMode display = ChooseMode(options, hasDisplay, false);
-    const bool offscreen = display.offscreen;
-    const bool windowed = display.windowed;
+    const RunMode mode = ChooseMode(options, hasDisplay, wholeGame);
+    const bool offscreen = mode.offscreen;
+    const bool windowed = mode.windowed;
     engine::Application::SetHeadless(!windowed);
 
     // The scripted spine of a level, headless, without content.
@@ -209,7 +203,7 @@ int Run(const Options& options) {
         game::RegisterGameScenes(engine, content, sandbox, scripted);
         if (!windowed && !offscreen) {
             engine::Screen::SetSize(540, 960);
-            if (wholeGame) {
+            if (mode.botPlays) {
                 std::printf("Gridkeep headless autoplay (data in %s, seed %llu)\n", options.dataDir.c_str(),
                             static_cast<unsigned long long>(seed));
                 status = RunHeadlessAutoplay(engine, options, seed, content.economy());
@@ -234,10 +228,9 @@ int Run(const Options& options) {
                             "_LightDirection",              true};
             // The bot can play in the window too, to watch it.
             std::unique_ptr<game::autoplay::AutoplayBot> bot;
-            const WallClock::time_point start = WallClock::now();
-            std::optional<double> coldStartSeconds;  // to the first menu frame, when one was shown
-            WallClock::time_point frameStart = start;
-            if (options.autoplay && wholeGame) {
+            game::autoplay::AutoplayStopwatch stopwatch;
+            const int64_t saveFailuresBefore = engine::SaveHealth::FailureCount();  // as headless: the run's own
+            if (mode.botPlays) {
                 game::autoplay::BotOptions botOptions;
                 botOptions.levels = options.levels > 0 ? options.levels : 1000000;
                 botOptions.KeepRevivePrice(content.economy());
@@ -245,16 +238,14 @@ int Run(const Options& options) {
                 bot->onLevelFinished = [](const game::autoplay::LevelReport& level) {
                     std::printf("%s\n", game::autoplay::AutoplayReport::SummaryLine(level).c_str());
                 };
-                // The bot's levels measure the wall-clock time of whole frames, drawing and waiting
-                // for the display included: what the level took the watcher (the frame's length
-                // given to the step is game time).
+                // In the window the bot's levels measure whole frames, drawing and the display's
+                // wait included: the time a watched level took (the frame's length given to the
+                // step is game time). The step timer restarts after each frame, so it spans the next.
                 sdl.beforeStep = [&bot] { bot->BeforeFrame(); };
-                sdl.afterStep = [&bot, &engine, &coldStartSeconds, &frameStart, start](double) {
-                    const WallClock::time_point now = WallClock::now();
-                    bot->AfterFrame(std::chrono::duration<double>(now - frameStart).count());
-                    frameStart = now;
-                    if (!coldStartSeconds && engine.activeScene().buildIndex() == game::MENU_SCENE)
-                        coldStartSeconds = SecondsSince(start);
+                sdl.afterStep = [&bot, &engine, &stopwatch](double) {
+                    bot->AfterFrame(stopwatch.StepSeconds());
+                    stopwatch.BeforeStep();
+                    stopwatch.AfterFrame(engine);
                     return !bot->finished();
                 };
             }
@@ -266,7 +257,7 @@ int Run(const Options& options) {
                 return 1;
             }
             LoadFirstScene(engine, *index);
-            frameStart = WallClock::now();
+            stopwatch.BeforeStep();
             status = backend.Run(engine, sdl);
             if (offscreen && status == 0) std::printf("wrote %s\n", options.screenshot.c_str());
             if (bot) bot->EndRun();
@@ -274,9 +265,8 @@ int Run(const Options& options) {
                 game::autoplay::AutoplayReport report;
                 report.seed = seed;
                 report.levels = bot->levels();
-                report.coldStartSeconds = coldStartSeconds;
-                report.totalWallSeconds = SecondsSince(start);
-                report.saveErrors = engine::SaveHealth::FailureCount();
+                stopwatch.Fill(report);
+                report.saveErrors = engine::SaveHealth::FailureCount() - saveFailuresBefore;
                 if (!WriteReport(options.report, report)) status = 1;
             }
         }

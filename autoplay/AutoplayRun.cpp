@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 
+#include "autoplay/AutoplayStopwatch.h"
 #include "content/scenes/BootstrapScene.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -12,10 +13,6 @@
 namespace game::autoplay {
 
 namespace {
-
-using WallClock = std::chrono::steady_clock;
-
-double Since(WallClock::time_point start) { return std::chrono::duration<double>(WallClock::now() - start).count(); }
 
 // The game's calendar clock stands still at a whole second for the run (unless a test already set
 // it): the dates the game keeps (energy regeneration, the install date) then follow the seed and
@@ -41,7 +38,7 @@ private:
 RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
     RunResult result;
     result.report.seed = options.seed;
-    const WallClock::time_point start = WallClock::now();
+    AutoplayStopwatch stopwatch;
     const FrozenCalendar calendar;
     const int64_t saveFailuresBefore = engine::SaveHealth::FailureCount();
     AutoplayBot bot(engine, options.bot);
@@ -50,7 +47,6 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
     };
 
     engine.LoadSceneNow(BOOTSTRAP_SCENE);
-    bool sawMenu = false;
     const double limit = options.maxSecondsPerLevel * options.bot.levels;
     while (!bot.finished() && !engine.quitRequested()) {
         if (engine.time().unscaledTime > limit) {
@@ -58,18 +54,15 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
             break;
         }
         bot.BeforeFrame();
-        const WallClock::time_point frameStart = WallClock::now();
+        stopwatch.BeforeStep();
         engine.Step(options.frameSeconds);
-        bot.AfterFrame(Since(frameStart));
+        bot.AfterFrame(stopwatch.StepSeconds());
         if (options.afterFrame) options.afterFrame();
-        if (!sawMenu && engine.activeScene().buildIndex() == MENU_SCENE) {
-            sawMenu = true;
-            result.report.coldStartSeconds = Since(start);
-        }
+        stopwatch.AfterFrame(engine);
     }
     bot.EndRun();
     result.report.levels = bot.levels();
-    result.report.totalWallSeconds = Since(start);
+    stopwatch.Fill(result.report);
     result.report.saveErrors = engine::SaveHealth::FailureCount() - saveFailuresBefore;
     result.completed = bot.finished() && result.error.empty();
     if (!result.completed && result.error.empty()) result.error = "the game quit before the levels were played";

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/SaveHealth.h"
@@ -227,37 +228,40 @@ private:
         return moved;
     }
 
-    // FOREIGN_DATABASE when the file holds any table but ours or ours with other columns.
-    int CheckSchema(std::string& error) {
+    // The first column of every row `sql` returns, as text; an SQLite result code, SQLITE_OK once
+    // every row was read.
+    int SelectTexts(const char* sql, std::vector<std::string>& texts) {
         sqlite3_stmt* select = nullptr;
-        int code = sqlite3_prepare_v2(database_, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &select,
-                                      nullptr);
-        bool foreign = false;
-        bool ours = false;
+        int code = sqlite3_prepare_v2(database_, sql, -1, &select, nullptr);
         if (code == SQLITE_OK) {
             while ((code = sqlite3_step(select)) == SQLITE_ROW) {
-                const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-                const std::string_view table = name != nullptr ? name : "";
-                if (table == "preferences") ours = true;
-                else if (!table.starts_with("sqlite_")) foreign = true;
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+                texts.emplace_back(text != nullptr ? text : "");
             }
         }
         sqlite3_finalize(select);
-        if (code != SQLITE_DONE) return code == SQLITE_OK ? SQLITE_ERROR : code;
+        if (code == SQLITE_DONE) return SQLITE_OK;
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
+    }
+
+    // FOREIGN_DATABASE when the file holds any table but ours or ours with other columns.
+    int CheckSchema(std::string& error) {
+        std::vector<std::string> tables;
+        if (const int code = SelectTexts("SELECT name FROM sqlite_master WHERE type = 'table'", tables);
+            code != SQLITE_OK)
+            return code;
+        bool foreign = false;
+        bool ours = false;
+        for (const std::string& table : tables) {
+            if (table == "preferences") ours = true;
+            else if (!table.starts_with("sqlite_")) foreign = true;
+        }
         if (!foreign && ours) {
-            std::string columns;
-            sqlite3_stmt* info = nullptr;
-            code = sqlite3_prepare_v2(database_, "SELECT name FROM pragma_table_info('preferences')", -1, &info, nullptr);
-            if (code == SQLITE_OK) {
-                while ((code = sqlite3_step(info)) == SQLITE_ROW) {
-                    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
-                    columns += columns.empty() ? "" : ",";
-                    columns += name != nullptr ? name : "";
-                }
-            }
-            sqlite3_finalize(info);
-            if (code != SQLITE_DONE) return code == SQLITE_OK ? SQLITE_ERROR : code;
-            foreign = columns != "key,type,value";
+            std::vector<std::string> columns;
+            if (const int code = SelectTexts("SELECT name FROM pragma_table_info('preferences')", columns);
+                code != SQLITE_OK)
+                return code;
+            foreign = columns != std::vector<std::string>{"key", "type", "value"};
         }
         if (!foreign) return SQLITE_OK;
         error = "it holds another program's tables";

@@ -60,7 +60,7 @@ public:
     template <class T>
     static LoadStatus Load(std::string_view saveName, T& record) {
         std::string text;
-        LoadStatus status = ReadText(saveName, text);
+        const LoadStatus status = ReadText(saveName, text);
         if (status != LoadStatus::Loaded) return status;
         std::string error;
         T fresh{};

@@ -13,13 +13,13 @@ namespace {
 
 constexpr float PEAK = 0.85f;
 
-std::map<std::string, SoundSynth::Recipe, std::less<>>& registry() {
+std::map<std::string, SoundSynth::Recipe, std::less<>>& Registry() {
     static std::map<std::string, SoundSynth::Recipe, std::less<>> recipes;
     return recipes;
 }
 
 const SoundSynth::Recipe* FindRecipe(std::string_view name) {
-    auto& recipes = registry();
+    auto& recipes = Registry();
     auto it = recipes.find(name);
     return it == recipes.end() ? nullptr : &it->second;
 }
@@ -27,14 +27,14 @@ const SoundSynth::Recipe* FindRecipe(std::string_view name) {
 }  // namespace
 
 void SoundSynth::Register(std::string_view name, Recipe recipe) {
-    registry().insert_or_assign(std::string(name), std::move(recipe));
+    Registry().insert_or_assign(std::string(name), std::move(recipe));
 }
 
 bool SoundSynth::Has(std::string_view name) { return FindRecipe(name) != nullptr; }
 
 std::vector<std::string> SoundSynth::Names() {
     std::vector<std::string> names;
-    for (const auto& [name, recipe] : registry()) names.push_back(name);
+    for (const auto& [name, recipe] : Registry()) names.push_back(name);
     return names;
 }
 

@@ -38,8 +38,7 @@ bool Place(DraggableObject& hero, const GridController& grid) {
 
 TEST_F(GameFixture, TheBotsTallyCountsWhatTheBattleReports) {
     GameInstance game(db);
-    game.h.engine().LoadSceneNow(BATTLE_SCENE);
-    game.h.Step(5);
+    game.EnterBattle();
     BackpackManager* roster = BackpackManager::Instance();
     ASSERT_NE(roster, nullptr);
     GridController* battle = roster->gameplayGrid.Get();
@@ -82,8 +81,7 @@ TEST_F(GameFixture, TheBotsTallyCountsWhatTheBattleReports) {
 
 TEST_F(GameFixture, TheBotsTallyCountsSpecialAttacksOfHeroesItFollowedBeforeTheyHadOne) {
     GameInstance game(db);
-    game.h.engine().LoadSceneNow(BATTLE_SCENE);
-    game.h.Step(5);
+    game.EnterBattle();
     BackpackManager* roster = BackpackManager::Instance();
     SummonHeroButton* summon = game.h.engine().FindObjectOfType<SummonHeroButton>();
     ASSERT_NE(summon, nullptr);

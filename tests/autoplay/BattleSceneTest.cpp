@@ -22,8 +22,7 @@ using gk::test::GameInstance;
 TEST_F(GameFixture, ALockedCellOpensForGemsThroughItsPadlock) {
     GameInstance game(db);
     GameInstance::SetBalance(ResourceType::Gem, 50);
-    game.h.engine().LoadSceneNow(BATTLE_SCENE);
-    game.h.Step(5);
+    game.EnterBattle();
     GridController* battle = BackpackManager::Instance()->gameplayGrid.Get();
     ASSERT_NE(battle, nullptr);
     GridCell* locked = nullptr;

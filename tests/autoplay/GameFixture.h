@@ -48,6 +48,12 @@ struct GameInstance {
         return controller ? controller->GetResource() : -1;
     }
 
+    // The battle scene loaded as the menu loads it, a few frames on so that it has set itself up.
+    void EnterBattle() {
+        h.engine().LoadSceneNow(game::BATTLE_SCENE);
+        h.Step(5);
+    }
+
     // `afterFrame` runs after every frame of the run.
     game::autoplay::RunResult Play(game::autoplay::BotOptions bot, uint64_t seed = 1,
                                    std::function<void()> afterFrame = {}) {

@@ -97,8 +97,7 @@ struct Battle {
     engine::TouchScript fingers{game.h};
 
     explicit Battle(const ContentDatabase& db) : game(db) {
-        game.h.engine().LoadSceneNow(BATTLE_SCENE);
-        game.h.Step(5);
+        game.EnterBattle();
     }
 
     DraggableObject* OfferedHero(size_t i = 0) {
@@ -328,8 +327,7 @@ TEST_F(GameFixture, SettingsMuteAndVibrationPersistAndHomeAbandonsTheBattle) {
 
     // In the battle the switches show what was chosen; Home leaves for the menu.
     ResumeDataManager::CreateResumeData(BATTLE_SCENE);
-    game.h.engine().LoadSceneNow(BATTLE_SCENE);
-    game.h.Step(5);
+    game.EnterBattle();
     EXPECT_TRUE(GlobalAudioManager::Instance()->IsMute());
     opener = game.h.engine().FindObjectOfType<SettingsPopupOpener>();
     ASSERT_NE(opener, nullptr);

@@ -106,14 +106,6 @@ TEST_F(Fixture, RecordRoundTripsFieldByField) {
     EXPECT_FALSE(dir.Exists("Sample.quill.tmp"));
 }
 
-// Counts the log lines of one type that contain `fragment`.
-static size_t CountLogs(const Harness& h, LogType type, std::string_view fragment) {
-    size_t count = 0;
-    for (const auto& line : h.logs())
-        if (line.type == type && line.text.find(fragment) != std::string::npos) ++count;
-    return count;
-}
-
 TEST_F(Fixture, ExtraAndMissingMembersAndBadFiles) {
     struct Case {
         const char* text;
@@ -145,12 +137,12 @@ TEST_F(Fixture, ExtraAndMissingMembersAndBadFiles) {
             continue;
         }
         // Kept for recovery, said once; the next load finds nothing and says nothing.
-        EXPECT_EQ(CountLogs(h, LogType::Warning, "LoadFromDisk errored out: Rec.quill is unreadable ("), 1u);
-        EXPECT_EQ(CountLogs(h, LogType::Warning, c.reason), 1u);
+        EXPECT_EQ(h.CountLogs(LogType::Warning, "LoadFromDisk errored out: Rec.quill is unreadable ("), 1u);
+        EXPECT_EQ(h.CountLogs(LogType::Warning, c.reason), 1u);
         EXPECT_FALSE(dir.Exists("Rec.quill"));
         EXPECT_EQ(dir.Read("Rec.quill.corrupt"), c.text);
         EXPECT_FALSE(SaveUtility::TryLoadFromDisk("Rec", out));
-        EXPECT_EQ(CountLogs(h, LogType::Warning, "Rec.quill"), 1u);
+        EXPECT_EQ(h.CountLogs(LogType::Warning, "Rec.quill"), 1u);
     }
     EXPECT_FALSE(SaveUtility::LoadFromDisk<Sample>("Nothing"));
     EXPECT_FALSE(h.HasLog(LogType::Warning, "Nothing"));
@@ -164,7 +156,7 @@ TEST_F(Fixture, ASaveThatIsNotARegularFileIsRefusedWithoutBlocking) {
         h.ClearLogs();
         Sample out;
         EXPECT_FALSE(SaveUtility::TryLoadFromDisk(name, out));
-        EXPECT_EQ(CountLogs(h, LogType::Warning, reason), 1u);
+        EXPECT_EQ(h.CountLogs(LogType::Warning, reason), 1u);
         EXPECT_TRUE(dir.Exists(std::string(name) + ".quill.corrupt"));
         SaveUtility::SaveToDisk(name, Sample{});  // the owner's next save works again
         EXPECT_EQ(dir.Read(std::string(name) + ".quill"), engine::RecordToText(Sample{}));

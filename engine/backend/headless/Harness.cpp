@@ -39,15 +39,17 @@ void Harness::SetTimeScale(float scale) { Time::SetTimeScale(scale); }
 
 bool Harness::HasLog(std::string_view fragment) const { return CountLogs(fragment) > 0; }
 
-bool Harness::HasLog(LogType type, std::string_view fragment) const {
-    for (const LogLine& l : lines_)
-        if (l.type == type && l.text.find(fragment) != std::string::npos) return true;
-    return false;
-}
+bool Harness::HasLog(LogType type, std::string_view fragment) const { return CountLogs(type, fragment) > 0; }
 
 size_t Harness::CountLogs(std::string_view fragment) const {
     size_t n = 0;
     for (const LogLine& l : lines_) n += l.text.find(fragment) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+size_t Harness::CountLogs(LogType type, std::string_view fragment) const {
+    size_t n = 0;
+    for (const LogLine& l : lines_) n += l.type == type && l.text.find(fragment) != std::string::npos ? 1 : 0;
     return n;
 }
 

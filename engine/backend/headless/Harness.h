@@ -39,6 +39,7 @@ public:
     bool HasLog(std::string_view fragment) const;
     bool HasLog(LogType type, std::string_view fragment) const;
     size_t CountLogs(std::string_view fragment) const;
+    size_t CountLogs(LogType type, std::string_view fragment) const;
     void ClearLogs() { lines_.clear(); }
 
 private:

@@ -11,7 +11,6 @@
 #include "engine/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "heroes/BackpackManager.h"
 
 namespace game {
 
@@ -48,11 +47,11 @@ void BuildBattleSandbox(engine::Scene& scene, const ContentDatabase& content, co
     // Without heroes the turret fights alone.
     if (!board.roster || options.placeholderTurret) {
         PlaceholderTurret& turret = BuildTurret(scene, content.battle().turret);
-        // A wave starts once someone fights: the turret standing in for a hero, and the heroes.
+        // A wave starts once someone fights: the turret standing in for a hero, and the heroes the
+        // board counts.
         engine::Ref<PlaceholderTurret> fighter(&turret);
-        engine::Ref<BackpackManager> heroes(board.roster);
-        board.startWaveButton->activeHeroCount = [fighter, heroes] {
-            return (fighter ? 1 : 0) + (heroes ? heroes->GetActiveHeroCount() : 0);
+        board.startWaveButton->activeHeroCount = [fighter, heroes = board.startWaveButton->activeHeroCount] {
+            return (fighter ? 1 : 0) + heroes();
         };
     }
 

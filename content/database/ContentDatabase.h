@@ -1,6 +1,7 @@
 // The game's content records, loaded once from the data files and validated: enemy kinds with
-// their templates and pools, hero types with their cards and templates, wave sets, levels and their rewards, currencies and the battle's
-// board settings. Records are referenced by pointer and identified by name.
+// their templates and pools, hero types with their cards and templates, wave sets, levels and
+// their rewards, currencies and the battle's board settings. Records are referenced by pointer
+// and identified by name.
 #pragma once
 
 #include <memory>

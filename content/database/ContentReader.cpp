@@ -196,27 +196,30 @@ int ContentReader::Int(const engine::JsonValue& object, const std::string& path,
     const int def = fallback.value_or(min > 0 ? min : (max < 0 ? max : 0));
     const engine::JsonValue* v = Member(object, path, name, !fallback.has_value());
     if (!v) return def;
-    const std::string at = Join(path, name);
-    const std::string range = RangeText(std::to_string(min), std::to_string(max), min == INT_MIN, max == INT_MAX);
+    // Message parts, built only for a value that is reported.
+    const auto at = [&] { return Join(path, name); };
+    const auto range = [&] {
+        return RangeText(std::to_string(min), std::to_string(max), min == INT_MIN, max == INT_MAX);
+    };
     if (!v->is_number_integer()) {
         // A whole number too long for 64 bits is parsed as a float; it is out of range, not a fraction.
-        const std::string text = v->is_number_float() ? Written(*v, at) : std::string();
+        const std::string text = v->is_number_float() ? Written(*v, at()) : std::string();
         if (!text.empty() && text.find_first_of(".eE") == std::string::npos) {
-            Error(at, text + " is out of range (" + range + ")");
+            Error(at(), text + " is out of range (" + range() + ")");
             return text[0] == '-' ? min : max;
         }
-        Error(at, "expected an integer");
+        Error(at(), "expected an integer");
         return def;
     }
     const bool negative = !v->is_number_unsigned() && v->get<long long>() < 0;
     const bool fits = negative ? v->get<long long>() >= INT_MIN : v->get<unsigned long long>() <= INT_MAX;
     if (!fits) {
-        Error(at, Written(*v, at) + " is out of range (" + range + ")");
+        Error(at(), Written(*v, at()) + " is out of range (" + range() + ")");
         return negative ? min : max;
     }
     const int n = v->get<int>();
     if (n < min || n > max) {
-        Error(at, range + " (got " + Written(*v, at) + ")");
+        Error(at(), range() + " (got " + Written(*v, at()) + ")");
         return n < min ? min : max;
     }
     return n;

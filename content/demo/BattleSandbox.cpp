@@ -7,12 +7,10 @@
 #include "content/database/ContentDatabase.h"
 #include "content/demo/PlaceholderTurret.h"
 #include "content/demo/SandboxLevelFlow.h"
+#include "content/kit/SceneKit.h"
 #include "engine/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "heroes/BackpackManager.h"
 
 namespace game {
 
@@ -21,25 +19,17 @@ namespace {
 using engine::GameObject;
 using engine::PrimitiveShape;
 
-GameObject& TurretPart(engine::Scene& scene, const char* name, engine::Transform& parent,
-                       std::shared_ptr<engine::Mesh> mesh, const std::shared_ptr<engine::Material>& material) {
-    GameObject& object = scene.CreateObject(name, &parent);
-    object.AddComponent<engine::MeshFilter>(std::move(mesh));
-    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
-    return object;
-}
-
 PlaceholderTurret& BuildTurret(engine::Scene& scene, const TurretSettings& settings) {
     GameObject& object = scene.CreateObject("PlaceholderTurret");
     object.transform().SetPosition(settings.position);
     const auto material = std::make_shared<engine::Material>("Toon/Opaque", "Turret");
     auto base = std::make_shared<engine::Mesh>("Turret base");
     base->AddPart(PrimitiveShape::Cylinder, {0.0f, 0.3f, 0.0f}, {1.0f, 0.3f, 1.0f}, {0.3f, 0.32f, 0.36f, 1.0f});
-    TurretPart(scene, "Base", object.transform(), base, material);
+    world::MakeMeshObject(scene, "Base", &object.transform(), base, material);
     auto headMesh = std::make_shared<engine::Mesh>("Turret head");
     headMesh->AddPart(PrimitiveShape::Sphere, glm::vec3(0.0f), glm::vec3(0.8f), settings.color);
     headMesh->AddPart(PrimitiveShape::Box, {0.0f, 0.0f, 0.55f}, {0.22f, 0.22f, 0.8f}, {0.2f, 0.2f, 0.22f, 1.0f});
-    GameObject& head = TurretPart(scene, "Head", object.transform(), headMesh, material);
+    GameObject& head = world::MakeMeshObject(scene, "Head", &object.transform(), headMesh, material);
     head.transform().SetLocalPosition({0.0f, 0.9f, 0.0f});
 
     auto& turret = object.AddComponent<PlaceholderTurret>();
@@ -57,11 +47,11 @@ void BuildBattleSandbox(engine::Scene& scene, const ContentDatabase& content, co
     // Without heroes the turret fights alone.
     if (!board.roster || options.placeholderTurret) {
         PlaceholderTurret& turret = BuildTurret(scene, content.battle().turret);
-        // A wave starts once someone fights: the turret standing in for a hero, and the heroes.
+        // A wave starts once someone fights: the turret standing in for a hero, and the heroes the
+        // board counts.
         engine::Ref<PlaceholderTurret> fighter(&turret);
-        engine::Ref<BackpackManager> heroes(board.roster);
-        board.startWaveButton->activeHeroCount = [fighter, heroes] {
-            return (fighter ? 1 : 0) + (heroes ? heroes->GetActiveHeroCount() : 0);
+        board.startWaveButton->activeHeroCount = [fighter, heroes = board.startWaveButton->activeHeroCount] {
+            return (fighter ? 1 : 0) + heroes();
         };
     }
 

@@ -11,7 +11,6 @@
 #include "foundation/SceneLoader.h"
 #include "interface/BasePopup.h"
 #include "interface/GlobalAudioManager.h"
-#include "interface/PopupHider.h"
 #include "interface/PopupManager.h"
 #include "interface/ToastMessagePopup.h"
 
@@ -131,8 +130,7 @@ void BuildDemoScene(engine::Scene& scene, int ownBuildIndex, bool scripted) {
                   glm::vec2(760, 260));
     engine::Button& close = ui::MakeButton(*frame.panel, "Close", "Continue", glm::vec2(0.5f, 0.0f),
                                            glm::vec2(420, 130), ui::palette::CONFIRM, glm::vec2(0, 130));
-    auto& hider = close.gameObject().AddComponent<PopupHider>();
-    close.onClick.Subscribe([&hider] { hider.OnClick(); }, &hider);
+    ui::AddPopupHider(close);
     frame.object->AddComponent<DemoPopup>();
 
     ui::MakeToast(canvas.transform());

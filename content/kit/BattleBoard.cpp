@@ -25,6 +25,7 @@
 #include "content/kit/HeroIcons.h"
 #include "content/kit/CurrencyCounter.h"
 #include "content/kit/HudKit.h"
+#include "content/kit/SceneKit.h"
 #include "content/kit/BattleEffects.h"
 #include "content/kit/BattlePopups.h"
 #include "content/kit/SettingsKit.h"
@@ -98,14 +99,6 @@ std::shared_ptr<engine::Material> BoardMaterial() {
     return std::make_shared<engine::Material>("Toon/Opaque", "Battle board");
 }
 
-GameObject& MeshObject(engine::Scene& scene, const std::string& name, Transform* parent,
-                       std::shared_ptr<engine::Mesh> mesh, const std::shared_ptr<engine::Material>& material) {
-    GameObject& object = scene.CreateObject(name, parent);
-    object.AddComponent<engine::MeshFilter>(std::move(mesh));
-    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
-    return object;
-}
-
 // ---- world ----
 
 void BuildCamera(engine::Scene& scene, const BattleSettings& battle) {
@@ -145,7 +138,7 @@ GameObject& BuildEnvironment(engine::Scene& scene, Transform& parent, const Envi
     auto ground = std::make_shared<engine::Mesh>(environment.name + " ground");
     ground->AddPart(PrimitiveShape::Box, {centre.x, -GROUND_THICKNESS * 0.5f, centre.z},
                     {GROUND_SIZE.x, GROUND_THICKNESS, GROUND_SIZE.y}, environment.groundColor);
-    MeshObject(scene, "Ground", &root.transform(), ground, material);
+    world::MakeMeshObject(scene, "Ground", &root.transform(), ground, material);
 
     auto road = std::make_shared<engine::Mesh>(environment.name + " path");
     for (size_t i = 0; i + 1 < path.size(); ++i) {
@@ -155,14 +148,14 @@ GameObject& BuildEnvironment(engine::Scene& scene, Transform& parent, const Envi
         road->AddPart(PrimitiveShape::Box, middle, {PATH_WIDTH, PATH_THICKNESS, glm::length(along) + PATH_WIDTH},
                       environment.pathColor, engine::LookRotation(along));
     }
-    if (!road->isEmpty()) MeshObject(scene, "Path", &root.transform(), road, material);
+    if (!road->isEmpty()) world::MakeMeshObject(scene, "Path", &root.transform(), road, material);
 
     if (!path.empty()) {
         auto pad = std::make_shared<engine::Mesh>(environment.name + " spawn pad");
         pad->AddPart(PrimitiveShape::Cylinder, path.front() + glm::vec3(0.0f, PATH_THICKNESS * 1.5f, 0.0f),
                      {PATH_WIDTH * 1.3f, PATH_THICKNESS, PATH_WIDTH * 1.3f},
                      environment.pathColor * glm::vec4(0.45f, 0.45f, 0.45f, 1.0f));
-        MeshObject(scene, "SpawnPad", &root.transform(), pad, material);
+        world::MakeMeshObject(scene, "SpawnPad", &root.transform(), pad, material);
     }
     return root;
 }
@@ -233,7 +226,7 @@ void BuildCastle(engine::Scene& scene, const BattleSettings& battle) {
     GameObject& object = scene.CreateObject("PlayerCastle");
     object.transform().SetPosition(battle.path.empty() ? glm::vec3(0.0f) : battle.path.back());
     object.AddComponent<PlayerCastle>().maxHp = battle.castle.maxHp;
-    MeshObject(scene, "Model", &object.transform(), CastleMesh(), BoardMaterial());
+    world::MakeMeshObject(scene, "Model", &object.transform(), CastleMesh(), BoardMaterial());
     AddExplosion(scene, object.transform());
 }
 

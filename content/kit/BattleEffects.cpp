@@ -57,12 +57,12 @@ engine::Image& ArrowRow(engine::Transform& label, const std::string& name, const
     engine::GameObject& text = engine::CreateUiObject(name + "Caption", &group.transform());
     engine::GetRectTransform(text)->SetSizeDelta({230.0f, 50.0f});
     engine::GetRectTransform(text)->SetAnchoredPosition({-35.0f, 0.0f});
-    auto& caption_ = text.AddComponent<engine::Text>();
-    caption_.SetText(caption);
-    caption_.SetFontSize(36);
-    caption_.SetBold(true);
-    caption_.SetAlignment(engine::TextAnchor::MiddleRight);
-    caption_.SetRaycastTarget(false);
+    auto& captionText = text.AddComponent<engine::Text>();
+    captionText.SetText(caption);
+    captionText.SetFontSize(36);
+    captionText.SetBold(true);
+    captionText.SetAlignment(engine::TextAnchor::MiddleRight);
+    captionText.SetRaycastTarget(false);
     engine::GameObject& arrow = engine::CreateUiObject(name + "Arrow", &group.transform());
     engine::GetRectTransform(arrow)->SetSizeDelta({44.0f, 44.0f});
     engine::GetRectTransform(arrow)->SetAnchoredPosition({110.0f, 0.0f});

@@ -183,10 +183,12 @@ void BuildHeroInfoPopup(engine::Transform& canvas) {
     auto& popup = frame.object->AddComponent<GameplayHeroInfoPopup>();
     popup.heroIcon = &icon;
     popup.nameLabel = frame.title;
-    for (int i = 0; i <= HeroMergeController::MAX_MERGE_LEVEL; ++i)
+    // One star per level from 0 to the top level, centred.
+    constexpr int STARS = HeroMergeController::MAX_MERGE_LEVEL + 1;
+    for (int i = 0; i < STARS; ++i)
         popup.mergeLevelStars.emplace_back(&ui::MakeImage(*frame.panel, "Star" + std::to_string(i), {0.5f, 0.66f},
                                                           {70.0f, 70.0f}, palette::ACCENT, "star",
-                                                          {90.0f * (static_cast<float>(i) - 1.5f), 0.0f}));
+                                                          {90.0f * (static_cast<float>(i) - 0.5f * (STARS - 1)), 0.0f}));
     popup.damageCounter = &StatRow(*frame.panel, "Damage", "Damage", 0.56f);
     popup.fireRateCounter = &StatRow(*frame.panel, "FireRate", "Fire rate", 0.49f);
     popup.gridSizeCounter = &StatRow(*frame.panel, "GridSize", "Cells", 0.42f);

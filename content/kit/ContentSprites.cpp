@@ -18,38 +18,13 @@ constexpr int SIZE = 64;
 constexpr int SUBSAMPLES = 4;        // per axis, for smooth edges
 constexpr float INNER_SCALE = 0.7f;  // of the hole, so the rim is about a seventh of the width
 
-// The classic heart curve (x² + y² − 1)³ − x²y³ ≤ 0, lobes up, about 2.3 wide.
-bool InsideHeart(float x, float y) {
-    const float a = x * x + y * y - 1.0f;
-    return a * a * a - x * x * y * y * y <= 0.0f;
-}
+const glm::u8vec3 WHITE{255, 255, 255};
 
-std::vector<glm::u8vec4> PaintHeartOutline() {
-    std::vector<glm::u8vec4> pixels(static_cast<size_t>(SIZE * SIZE));
-    for (int row = 0; row < SIZE; ++row) {  // bottom row first
-        for (int col = 0; col < SIZE; ++col) {
-            int covered = 0;
-            for (int sy = 0; sy < SUBSAMPLES; ++sy)
-                for (int sx = 0; sx < SUBSAMPLES; ++sx) {
-                    const float u = (static_cast<float>(col) + (static_cast<float>(sx) + 0.5f) / SUBSAMPLES) / SIZE;
-                    const float v = (static_cast<float>(row) + (static_cast<float>(sy) + 0.5f) / SUBSAMPLES) / SIZE;
-                    const float x = u * 2.5f - 1.25f;
-                    const float y = v * 2.5f - 1.1f;
-                    // The hole sits a little high so the rim is even around the point.
-                    if (InsideHeart(x, y) && !InsideHeart(x / INNER_SCALE, (y - 0.08f) / INNER_SCALE)) ++covered;
-                }
-            const float coverage = static_cast<float>(covered) / (SUBSAMPLES * SUBSAMPLES);
-            pixels[static_cast<size_t>(row * SIZE + col)] =
-                glm::u8vec4(255, 255, 255, static_cast<uint8_t>(std::lround(coverage * 255.0f)));
-        }
-    }
-    return pixels;
-}
-
-// A rounded rectangle of one colour, corners a quarter of the height, edges smoothed.
-std::vector<glm::u8vec4> PaintButtonFace(glm::u8vec3 color, int width, int height) {
+// `width` × `height` pixels of `color`, bottom row first, each as opaque as the share of its
+// sample points that `inside(x, y)` accepts (x, y in pixels): shapes with smooth edges.
+template <class Inside>
+std::vector<glm::u8vec4> PaintCoverage(int width, int height, glm::u8vec3 color, Inside inside) {
     std::vector<glm::u8vec4> pixels(static_cast<size_t>(width * height));
-    const float radius = static_cast<float>(height) * 0.25f;
     for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col) {
             int covered = 0;
@@ -57,10 +32,7 @@ std::vector<glm::u8vec4> PaintButtonFace(glm::u8vec3 color, int width, int heigh
                 for (int sx = 0; sx < SUBSAMPLES; ++sx) {
                     const float x = static_cast<float>(col) + (static_cast<float>(sx) + 0.5f) / SUBSAMPLES;
                     const float y = static_cast<float>(row) + (static_cast<float>(sy) + 0.5f) / SUBSAMPLES;
-                    // Distance outside the rectangle shrunk by the radius.
-                    const float dx = std::max({radius - x, x - (static_cast<float>(width) - radius), 0.0f});
-                    const float dy = std::max({radius - y, y - (static_cast<float>(height) - radius), 0.0f});
-                    if (dx * dx + dy * dy <= radius * radius) ++covered;
+                    if (inside(x, y)) ++covered;
                 }
             const float coverage = static_cast<float>(covered) / (SUBSAMPLES * SUBSAMPLES);
             pixels[static_cast<size_t>(row * width + col)] =
@@ -69,26 +41,42 @@ std::vector<glm::u8vec4> PaintButtonFace(glm::u8vec3 color, int width, int heigh
     return pixels;
 }
 
+// The classic heart curve (x² + y² − 1)³ − x²y³ ≤ 0, lobes up, about 2.3 wide.
+bool InsideHeart(float x, float y) {
+    const float a = x * x + y * y - 1.0f;
+    return a * a * a - x * x * y * y * y <= 0.0f;
+}
+
+std::vector<glm::u8vec4> PaintHeartOutline() {
+    return PaintCoverage(SIZE, SIZE, WHITE, [](float px, float py) {
+        const float x = px / SIZE * 2.5f - 1.25f;
+        const float y = py / SIZE * 2.5f - 1.1f;
+        // The hole sits a little high so the rim is even around the point.
+        return InsideHeart(x, y) && !InsideHeart(x / INNER_SCALE, (y - 0.08f) / INNER_SCALE);
+    });
+}
+
+// A rounded rectangle of one colour, corners a quarter of the height, edges smoothed.
+std::vector<glm::u8vec4> PaintButtonFace(glm::u8vec3 color, int width, int height) {
+    const float radius = static_cast<float>(height) * 0.25f;
+    return PaintCoverage(width, height, color, [&](float x, float y) {
+        // Distance outside the rectangle shrunk by the radius.
+        const float dx = std::max({radius - x, x - (static_cast<float>(width) - radius), 0.0f});
+        const float dy = std::max({radius - y, y - (static_cast<float>(height) - radius), 0.0f});
+        return dx * dx + dy * dy <= radius * radius;
+    });
+}
+
 // A cog of eight teeth round a hole, white, for the settings button.
 std::vector<glm::u8vec4> PaintGear() {
     constexpr int TEETH = 8;
-    std::vector<glm::u8vec4> pixels(static_cast<size_t>(SIZE * SIZE));
-    for (int row = 0; row < SIZE; ++row)
-        for (int col = 0; col < SIZE; ++col) {
-            int covered = 0;
-            for (int sy = 0; sy < SUBSAMPLES; ++sy)
-                for (int sx = 0; sx < SUBSAMPLES; ++sx) {
-                    const float x = (static_cast<float>(col) + (static_cast<float>(sx) + 0.5f) / SUBSAMPLES) / SIZE * 2.0f - 1.0f;
-                    const float y = (static_cast<float>(row) + (static_cast<float>(sy) + 0.5f) / SUBSAMPLES) / SIZE * 2.0f - 1.0f;
-                    const float r = std::sqrt(x * x + y * y);
-                    const bool tooth = std::cos(static_cast<float>(TEETH) * std::atan2(y, x)) > 0.0f;
-                    if (r > 0.3f && r < (tooth ? 0.95f : 0.72f)) ++covered;
-                }
-            const float coverage = static_cast<float>(covered) / (SUBSAMPLES * SUBSAMPLES);
-            pixels[static_cast<size_t>(row * SIZE + col)] =
-                glm::u8vec4(255, 255, 255, static_cast<uint8_t>(std::lround(coverage * 255.0f)));
-        }
-    return pixels;
+    return PaintCoverage(SIZE, SIZE, WHITE, [](float px, float py) {
+        const float x = px / SIZE * 2.0f - 1.0f;
+        const float y = py / SIZE * 2.0f - 1.0f;
+        const float r = std::sqrt(x * x + y * y);
+        const bool tooth = std::cos(static_cast<float>(TEETH) * std::atan2(y, x)) > 0.0f;
+        return r > 0.3f && r < (tooth ? 0.95f : 0.72f);
+    });
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Interface building blocks for scene builders.
 #include "content/kit/InterfaceKit.h"
 
-
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -50,8 +50,8 @@ engine::Button& MakeButton(engine::Transform& parent, const std::string& name, c
 void AddPopupHider(engine::Button& button);
 
 // The frame of a popup: a shade over the screen, a centred panel with a title, a visibility
-// controller (hidden at start), the pop-in animator and a canvas switched off while hidden. Add the popup component P to the
-// returned object; put content under `panel`.
+// controller (hidden at start), the pop-in animator and a canvas switched off while hidden. Add
+// the popup component P to the returned object; put content under `panel`.
 struct PopupFrame {
     engine::GameObject* object = nullptr;
     engine::Transform* panel = nullptr;

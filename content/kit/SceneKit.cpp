@@ -66,4 +66,13 @@ engine::GameObject& MakeShape(const std::string& name, engine::PrimitiveShape sh
     return o;
 }
 
+engine::GameObject& MakeMeshObject(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                                   std::shared_ptr<engine::Mesh> mesh,
+                                   const std::shared_ptr<engine::Material>& material) {
+    engine::GameObject& object = scene.CreateObject(name, parent);
+    object.AddComponent<engine::MeshFilter>(std::move(mesh));
+    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+    return object;
+}
+
 }  // namespace game::world

@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace game::world {
@@ -25,5 +26,9 @@ engine::GameObject& MakeModel(const std::string& name, std::shared_ptr<engine::M
 // A single primitive shape of `size`.
 engine::GameObject& MakeShape(const std::string& name, engine::PrimitiveShape shape, glm::vec4 tint,
                               glm::vec3 position, glm::vec3 size, engine::Transform* parent = nullptr);
+// An object of `scene` under `parent` drawing `mesh` with the shared `material`.
+engine::GameObject& MakeMeshObject(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                                   std::shared_ptr<engine::Mesh> mesh,
+                                   const std::shared_ptr<engine::Material>& material);
 
 }  // namespace game::world

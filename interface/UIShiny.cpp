@@ -53,10 +53,11 @@ void UIShiny::OnUpdate() {
             Stop();
             return;
         }
-        // The pause between sweeps holds the highlight past the right edge.
+        // The highlight is hidden in the pause between sweeps.
         const double cycle = sweep + std::max(interval, 0.0f);
         if (cycle > 0 && elapsed >= cycle) elapsed = std::fmod(elapsed, cycle);
     }
+    ShowHighlight(elapsed < sweep);
     Place(progress());
 }
 
@@ -65,8 +66,9 @@ void UIShiny::Place(float t) {
     if (!rect) return;
     const auto* area = engine::GetRectTransform(gameObject());
     const float areaWidth = area ? area->size().x : 0.0f;
-    // From fully left of the area to fully right of it.
-    const float reach = 0.5f * (areaWidth + rect->size().x);
+    // From the left edge of the area to its right edge, inside it: nothing clips interface
+    // drawing, so a highlight outside the area would show over whatever lies beside it.
+    const float reach = std::max(0.5f * (areaWidth - rect->size().x), 0.0f);
     const glm::vec2 at = rect->anchoredPosition();
     rect->SetAnchoredPosition({-reach + 2.0f * reach * t, at.y});
 }

@@ -1,5 +1,6 @@
 // A shine sweep over an interface image: a highlight rectangle crosses its parent's rectangle from
-// left to right on real time (so it also plays while the game is paused), again after a pause.
+// left to right on real time (so it also plays while the game is paused), again after a pause. The
+// highlight stays inside the rectangle and is hidden between sweeps.
 #pragma once
 
 #include "engine/Component.h"

@@ -128,11 +128,13 @@ void ResourceController::ShowPlusLabel() {
     label->SetAlpha(1.0f);
     engine::Transform& t = label->transform();
     t.SetLocalScale(glm::vec3(0.5f));
+    // Interface feedback runs on real time: under the end-of-level popups game time stands still.
     labelTween =
         engine::NewSequence()
             .Append(engine::TweenScale(t, 1.0f, 0.3f))
             .Append(engine::TweenFloat(
-                label, [label] { return label->alpha(); }, [label](float a) { label->SetAlpha(a); }, 0.0f, 2.0f));
+                label, [label] { return label->alpha(); }, [label](float a) { label->SetAlpha(a); }, 0.0f, 2.0f))
+            .UseRealTime();
 }
 
 void ResourceController::SetResource(int count) {
@@ -290,19 +292,22 @@ void ResourceController::MoveCloneAndCollect(int amount, engine::RectTransform* 
 }
 
 void ResourceController::AnimateIconAndText(const glm::vec4& textFlashColor) {
-    // A new flash replaces a running one, so the two do not fight over the same values.
+    // A new flash replaces a running one, so the two do not fight over the same values. The flash
+    // runs on real time, so a gain while the game is paused does not leave the counter coloured.
     flashColorTween.Kill();
     flashScaleTween.Kill();
     if (engine::Text* text = resourceCountText.Get()) {
         text->SetColor(textFlashColor);
         flashColorTween = engine::TweenValue<glm::vec4>(
-            text, [text] { return text->color(); }, [text](glm::vec4 c) { text->SetColor(c); }, WHITE, 0.5f);
+            text, [text] { return text->color(); }, [text](glm::vec4 c) { text->SetColor(c); }, WHITE, 0.5f)
+                              .UseRealTime();
     }
     if (engine::RectTransform* icon = resourceIcon.Get()) {
         icon->SetLocalScale(glm::vec3(1.0f));
         flashScaleTween = engine::NewSequence()
                               .Append(engine::TweenScale(*icon, 0.55f, 0.05f).SetEase(engine::Ease::OutCubic))
-                              .Append(engine::TweenScale(*icon, 1.0f, 0.2f).SetEase(engine::Ease::OutBack, 2.0f));
+                              .Append(engine::TweenScale(*icon, 1.0f, 0.2f).SetEase(engine::Ease::OutBack, 2.0f))
+                              .UseRealTime();
     }
 }
 

@@ -56,11 +56,24 @@ ItemLister& BuildRewardList(engine::Transform& panel, float y) {
     return lister;
 }
 
+// The player's balance of one currency: "You have", the currency's icon and the number, so it does
+// not read as a second price. Returns the number's label.
+engine::Text& BuildBalanceRow(engine::Transform& panel, float y, const ContentDatabase& content, ResourceType type) {
+    engine::RectTransform& row = ui::MakeRect(panel, "BalanceRow", {0.5f, y}, {780.0f, 70.0f});
+    ui::MakeLabel(row, "BalanceCaption", "You have", 40, glm::vec2(0.5f), {300.0f, 70.0f}, {-130.0f, 0.0f},
+                  engine::TextAnchor::MiddleRight);
+    const CurrencySettings* currency = content.FindCurrency(type);
+    ui::MakeImage(row, "BalanceIcon", glm::vec2(0.5f), {64.0f, 64.0f}, glm::vec4(1.0f), currency ? currency->icon : "",
+                  {60.0f, 0.0f});
+    return ui::MakeLabel(row, "Balance", "", 44, glm::vec2(0.5f), {200.0f, 70.0f}, {200.0f, 0.0f},
+                         engine::TextAnchor::MiddleLeft, palette::TEXT, true);
+}
+
 void BuildRevivePopup(engine::Transform& canvas, const ContentDatabase& content) {
     const ReviveSettings& revive = content.economy().revive;
     ui::PopupFrame frame = ui::MakePopupFrame(canvas, "RevivePopup", "The castle has fallen!", {880.0f, 980.0f});
     ui::MakeLabel(*frame.panel, "ReviveQuestion", "Rebuild it and fight on?", 48, {0.5f, 0.78f}, {780.0f, 90.0f});
-    engine::Text& balance = ui::MakeLabel(*frame.panel, "Balance", "", 40, {0.5f, 0.68f}, {780.0f, 70.0f});
+    engine::Text& balance = BuildBalanceRow(*frame.panel, 0.68f, content, revive.currency);
 
     engine::Button& gems = ui::MakeButton(*frame.panel, "GemReviveButton", "", {0.5f, 0.52f}, {620.0f, 150.0f},
                                           palette::ACCENT);
@@ -140,7 +153,7 @@ void BuildUnlockPopup(engine::Transform& canvas, const ContentDatabase& content)
     ui::PopupFrame frame = ui::MakePopupFrame(canvas, "GridCellUnlockPopup", "Locked cell", {860.0f, 860.0f});
     ui::MakeLabel(*frame.panel, "UnlockQuestion", "Open this cell for your heroes?", 46, {0.5f, 0.78f},
                   {760.0f, 90.0f});
-    engine::Text& balance = ui::MakeLabel(*frame.panel, "Balance", "", 40, {0.5f, 0.68f}, {760.0f, 70.0f});
+    engine::Text& balance = BuildBalanceRow(*frame.panel, 0.68f, content, ResourceType::Gem);
     // The gem button sits in a holder of its own, which the popup hides for a free lock.
     engine::RectTransform& holder = ui::MakeRect(*frame.panel, "GemButtonHolder", {0.5f, 0.52f}, {620.0f, 150.0f});
     engine::Button& gems = ui::MakeButton(holder, "GemButton", "", glm::vec2(0.5f), {620.0f, 150.0f}, palette::ACCENT);

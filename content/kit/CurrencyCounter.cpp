@@ -35,8 +35,9 @@ ResourceController& BuildCurrencyCounter(engine::Transform& row, const CurrencyS
     Label(amount, 34, engine::TextAnchor::MiddleCenter).SetText("");
     RectTransform& count = hud::UiRect("Count", &counter, {0.0f, 0.5f}, {116.0f, 0.0f}, {180.0f, 80.0f});
     engine::Text& countText = Label(count, 52, engine::TextAnchor::MiddleLeft);
-    RectTransform& plus = hud::UiRect("Plus", &counter, {0.0f, 0.0f}, {116.0f, -46.0f}, {180.0f, 50.0f});
-    engine::Text& plusText = Label(plus, 36, engine::TextAnchor::MiddleLeft, PLUS_GREEN);
+    // The plus label is as large as the balance, so a gain reads at a glance on any scenery.
+    RectTransform& plus = hud::UiRect("Plus", &counter, {0.0f, 0.0f}, {116.0f, -62.0f}, {220.0f, 72.0f});
+    engine::Text& plusText = Label(plus, 52, engine::TextAnchor::MiddleLeft, PLUS_GREEN);
     plusText.SetAlpha(0.0f);
 
     auto& controller = counter.gameObject().AddComponent<ResourceController>();

@@ -90,7 +90,9 @@ PopupFrame MakePopupFrame(engine::Transform& canvas, const std::string& name, co
     frame.object->AddComponent<PopupRenderOptimizer>();
     auto& shade = MakeFill(root, name + "Shade").gameObject().AddComponent<engine::Image>();
     shade.SetColor(palette::SHADE);  // takes the touches behind the popup
-    engine::Image& panel = MakeImage(root, name + "Panel", glm::vec2(0.5f), panelSize, palette::PANEL, "rounded");
+    // Opaque, so the screen behind never shows through the popup's text.
+    engine::Image& panel =
+        MakeImage(root, name + "Panel", glm::vec2(0.5f), panelSize, glm::vec4(glm::vec3(palette::PANEL), 1.0f), "rounded");
     panel.SetRaycastTarget(true);
     panel.gameObject().AddComponent<PopupAnimator>();
     frame.panel = &panel.transform();

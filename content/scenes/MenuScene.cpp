@@ -237,8 +237,11 @@ void BuildEnergyPopup(Transform& canvas, const ContentDatabase& content) {
 
     engine::Button& ad = ui::MakeButton(*frame.panel, "AdButton", "Watch ad", {0.5f, 0.6f}, {620.0f, 150.0f},
                                         palette::CONFIRM);
-    engine::Text& adGain = ui::MakeLabel(ad.transform(), "AdGain", "", 40, {1.0f, 0.5f}, {140.0f, 80.0f},
-                                         {-90.0f, 0.0f});
+    // The caption and the gain ("Watch ad +10") are centred as one line on the button.
+    if (engine::Transform* caption = ad.transform().Find("AdButtonCaption"))
+        engine::GetRectTransform(caption->gameObject())->SetAnchoredPosition({-45.0f, 0.0f});
+    engine::Text& adGain = ui::MakeLabel(ad.transform(), "AdGain", "", 40, {0.5f, 0.5f}, {140.0f, 80.0f},
+                                         {215.0f, 0.0f}, engine::TextAnchor::MiddleLeft);
 
     engine::Button& gems = ui::MakeButton(*frame.panel, "GemButton", "", {0.5f, 0.38f}, {620.0f, 150.0f},
                                           palette::ACCENT);

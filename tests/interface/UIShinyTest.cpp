@@ -1,5 +1,5 @@
-// The shine sweep: crosses its area on real time (also while the game is paused), pauses between
-// sweeps, stops and hides on request, and does nothing without a highlight.
+// The shine sweep: crosses its area on real time (also while the game is paused) without leaving it,
+// hides in the pause between sweeps, stops and hides on request, and does nothing without a highlight.
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -49,18 +49,21 @@ TEST_F(UIShinyTest, SweepsAcrossOnRealTimeThenPausesAndRepeats) {
     h.SetTimeScale(0);
     shiny->Play();
     EXPECT_TRUE(highlight->gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(X(), -250);  // just off the left edge
+    EXPECT_FLOAT_EQ(X(), -150);  // inside the left edge
     h.Step(30, 1.0 / 60.0);
     EXPECT_NEAR(X(), 0, 1e-3);
-    h.Step(30, 1.0 / 60.0);
-    EXPECT_NEAR(X(), 250, 1e-3);
+    h.Step(29, 1.0 / 60.0);
+    EXPECT_GT(X(), 145);
+    EXPECT_LE(X(), 150);  // never past the right edge
+    EXPECT_TRUE(highlight->gameObject().activeSelf());
     h.Step(15, 1.0 / 60.0);
-    EXPECT_NEAR(X(), 250, 1e-3);  // the pause between sweeps
-    h.Step(18, 1.0 / 60.0);       // 1.55 s in all: the next sweep has begun
+    EXPECT_FALSE(highlight->gameObject().activeSelf());  // hidden in the pause between sweeps
+    h.Step(19, 1.0 / 60.0);                              // 1.55 s in all: the next sweep has begun
     EXPECT_NEAR(shiny->progress(), 0.05f, 1e-3);
+    EXPECT_TRUE(highlight->gameObject().activeSelf());
 
     shiny->Play();  // restarts from the left edge
-    EXPECT_FLOAT_EQ(X(), -250);
+    EXPECT_FLOAT_EQ(X(), -150);
     shiny->Stop();
     EXPECT_FALSE(shiny->isPlaying());
     EXPECT_FALSE(highlight->gameObject().activeSelf());

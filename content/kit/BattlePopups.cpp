@@ -115,8 +115,10 @@ void BuildWinPopup(engine::Transform& canvas, const ContentDatabase& content) {
     engine::Image& banner = ui::MakeImage(*frame.panel, "Banner", {0.5f, 1.0f}, {820.0f, 130.0f},
                                           glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), "", {0.0f, -80.0f});
     banner.transform().SetAsFirstSibling();
-    engine::Image& gleam = ui::MakeImage(banner.transform(), "Gleam", glm::vec2(0.5f), {90.0f, 130.0f},
-                                         glm::vec4(1.0f, 1.0f, 1.0f, 0.18f));
+    // A soft, slanted streak of light rather than a flat rectangle.
+    engine::Image& gleam = ui::MakeImage(banner.transform(), "Gleam", glm::vec2(0.5f), {60.0f, 150.0f},
+                                         glm::vec4(1.0f, 1.0f, 1.0f, 0.4f), "particle");
+    gleam.transform().SetLocalEulerAngles({0.0f, 0.0f, -20.0f});
     auto& shiny = banner.gameObject().AddComponent<UIShiny>();
     shiny.highlight = engine::GetRectTransform(gleam.gameObject());
 

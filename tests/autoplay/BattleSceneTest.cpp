@@ -1,18 +1,24 @@
 // The levels' battle scene as a player meets it: a locked cell opened for gems through its
-// padlock and the unlock popup, with fingers through the real camera.
+// padlock and the unlock popup, with fingers through the real camera; the popups' balances and the
+// gold counter's feedback while the game is paused.
 #include <gtest/gtest.h>
 
 #include "battle/ResumeDataManager.h"
+#include "battle/RevivePopup.h"
+#include "content/database/ContentDatabase.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/backend/headless/TouchScript.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "heroes/BackpackManager.h"
 #include "heroes/GridCell.h"
 #include "heroes/GridCellLock.h"
 #include "heroes/GridCellUnlockPopup.h"
 #include "heroes/GridController.h"
+#include "progression/ResourceManager.h"
 #include "tests/autoplay/GameFixture.h"
 
 using namespace game;
@@ -50,4 +56,53 @@ TEST_F(GameFixture, ALockedCellOpensForGemsThroughItsPadlock) {
     ASSERT_TRUE(ResumeDataManager::TryLoad(GridController::SAVE_NAME, record));
     EXPECT_EQ(record.unlockedCellPoses.size(), 1u);
     EXPECT_EQ(game.ErrorLogs(), "");
+}
+
+// A balance in a popup carries its currency's icon, so it does not read as a second price.
+TEST_F(GameFixture, ThePopupsShowTheBalanceWithItsCurrencyIcon) {
+    GameInstance game(db);
+    game.EnterBattle();
+    const CurrencySettings* gem = db.FindCurrency(ResourceType::Gem);
+    const CurrencySettings* revive = db.FindCurrency(db.economy().revive.currency);
+    ASSERT_NE(gem, nullptr);
+    ASSERT_NE(revive, nullptr);
+    struct Case {
+        const char* popup;
+        engine::Text* balance;
+        std::string icon;
+    };
+    ASSERT_NE(GridCellUnlockPopup::Instance(), nullptr);
+    ASSERT_NE(RevivePopup::Instance(), nullptr);
+    for (const Case& c : {Case{"unlock", GridCellUnlockPopup::Instance()->gemDisplayText.Get(), gem->icon},
+                          Case{"revive", RevivePopup::Instance()->gemDisplayText.Get(), revive->icon}}) {
+        SCOPED_TRACE(c.popup);
+        ASSERT_NE(c.balance, nullptr);
+        engine::Transform* row = c.balance->transform().parent();
+        engine::Transform* icon = row ? row->Find("BalanceIcon") : nullptr;
+        ASSERT_NE(icon, nullptr);
+        const auto* image = icon->gameObject().GetComponent<engine::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_FALSE(c.icon.empty());
+        EXPECT_EQ(image->sprite(), c.icon);
+    }
+    EXPECT_EQ(game.ErrorLogs(), "");
+}
+
+// The end-of-level popups stop game time; a gain shown then must still fade back to the plain counter.
+TEST_F(GameFixture, AGainWhileTheGameIsPausedReturnsTheCounterToWhite) {
+    GameInstance game(db);
+    game.EnterBattle();
+    ResourceController* gold = ResourceManager::Instance()->GetResource(ResourceType::Gold);
+    ASSERT_NE(gold, nullptr);
+    game.h.SetTimeScale(0);
+    gold->AddResource(5, true);
+    game.h.Step(2);
+    EXPECT_NE(gold->resourceCountText->color(), glm::vec4(1.0f));  // flashing green
+    EXPECT_EQ(gold->addedResourceCountText->text(), "+5");
+    EXPECT_GT(gold->addedResourceCountText->alpha(), 0.5f);
+    game.h.Step(180, 1.0 / 60.0);
+    const glm::vec4 color = gold->resourceCountText->color();
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(color[i], 1.0f, 1e-4f) << "channel " << i;
+    EXPECT_NEAR(gold->addedResourceCountText->alpha(), 0.0f, 1e-4f);
+    EXPECT_NEAR(gold->resourceIcon->localScale().x, 1.0f, 1e-4f);
 }

@@ -2,6 +2,7 @@
 #include "heroes/DraggableObject.h"
 
 #include "engine/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/TweenShortcuts.h"
 #include "heroes/GridCell.h"
 #include "heroes/GridController.h"
@@ -65,6 +66,7 @@ void DraggableObject::PlaceObject(std::span<GridCell* const> placedCells) {
     transform().SetPosition(placedPos);
     placedGrid = first->gameObject().GetComponentInParent<GridController>();
     if (engine::Transform* indicator = gridIndicator.Get()) indicator->SetParent(&transform(), true);
+    SetIndicatorColor(glm::vec4(0.0f));
 
     if (placementTween.IsActive()) placementTween.Complete();
     if (engine::Transform* body = mesh.Get())
@@ -76,6 +78,7 @@ void DraggableObject::PlaceObject(std::span<GridCell* const> placedCells) {
 
 void DraggableObject::ReturnObject() {
     transform().SetPosition(placedPos);
+    SetIndicatorColor(glm::vec4(0.0f));
     if (engine::Transform* indicator = gridIndicator.Get()) {
         indicator->gameObject().SetActive(true);
         indicator->SetParent(&transform());
@@ -104,6 +107,14 @@ void DraggableObject::UpdateIndicator(std::span<GridCell* const> hoveredCells) {
 
 void DraggableObject::DisableIndicator() {
     if (engine::Transform* indicator = gridIndicator.Get()) indicator->gameObject().SetActive(false);
+}
+
+void DraggableObject::SetIndicatorColor(const glm::vec4& color) {
+    engine::Transform* indicator = gridIndicator.Get();
+    if (!indicator) return;
+    std::vector<engine::SpriteRenderer*> ghosts;
+    indicator->gameObject().GetComponentsInChildren(ghosts, true);
+    for (engine::SpriteRenderer* ghost : ghosts) ghost->color = color;
 }
 
 bool DraggableObject::HasMoved() const {

@@ -166,7 +166,9 @@ DragManager::DropPlan DragManager::PlanDrop(DraggableObject& hero, const GridCon
             plan.mergeInto = merge;
             return plan;
         }
-        other = true;
+        // A hero of the same shape looks like a merge that was meant; any other only takes room.
+        if (occupant && occupant->gridSize == hero.gridSize) other = true;
+        else missing = true;
     }
     plan.outcome = locked ? DropOutcome::Locked
                  : other  ? DropOutcome::DifferentHero

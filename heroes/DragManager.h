@@ -52,8 +52,8 @@ public:
         HeroMergeController* mergeInto = nullptr;  // for Merge
     };
     // Side-effect free: what a drop of `hero` over `grid` (nullptr: no grid under the finger) does.
-    // An equal hero under any footprint cell takes the merge; otherwise a locked cell, then another
-    // hero, then a missing or taken cell explain the failure.
+    // An equal hero under any footprint cell takes the merge; otherwise a locked cell, then a hero
+    // of the same shape that cannot merge, then a missing or taken cell explain the failure.
     DropPlan PlanDrop(DraggableObject& hero, const GridController* grid) const;
     // The ghost's colour: green where it fits, gold over an equal hero, red where it does not and
     // over the eraser.

@@ -90,10 +90,11 @@ void DraggableObject::UpdateIndicator(std::span<GridCell* const> hoveredCells) {
     engine::Transform* indicator = gridIndicator.Get();
     if (!indicator) return;
     glm::vec2 sum(0.0f);
+    bool missing = false;
     for (GridCell* cell : hoveredCells) {
         if (!cell) {
-            indicator->gameObject().SetActive(false);
-            return;
+            missing = true;
+            break;
         }
         const glm::vec3 p = cell->transform().position();
         sum += glm::vec2(p.x, p.z);
@@ -102,7 +103,9 @@ void DraggableObject::UpdateIndicator(std::span<GridCell* const> hoveredCells) {
     const float n = static_cast<float>(hoveredCells.size());
     indicator->gameObject().SetActive(true);
     indicator->SetParent(nullptr);
-    indicator->SetPosition(glm::vec3(sum.x / n, 0.0f, sum.y / n));
+    // Partly off the grid the ghost follows the finger, so the refusal still shows where it is.
+    const glm::vec3 hero = transform().position();
+    indicator->SetPosition(missing ? glm::vec3(hero.x, 0.0f, hero.z) : glm::vec3(sum.x / n, 0.0f, sum.y / n));
 }
 
 void DraggableObject::DisableIndicator() {

@@ -57,7 +57,7 @@ public:
     void RemoveObject();
     // Back to the resting position, indicator under the hero again.
     void ReturnObject();
-    // Shows the indicator on the hovered cells, standing on its own; hides it when any is missing.
+    // Shows the indicator on the hovered cells, standing on its own; under the hero when any is missing.
     void UpdateIndicator(std::span<GridCell* const> hoveredCells);
     void DisableIndicator();
     // Tints the indicator's ghost (its sprites), when it has one.

@@ -156,8 +156,8 @@ TEST_F(DragManagerTest, TheGhostShowsWhatTheDropWouldDoAndAFailedDropSaysWhy) {
         {"does not fit", {2, 1}, {6.9f, 0, -4}, DropOutcome::NoRoom, "Needs two free cells side by side"},
         {"locked", {1, 1}, {4, 0, 0}, DropOutcome::Locked, "This cell is locked"},
         {"equal hero", {1, 1}, {6, 0, -2}, DropOutcome::Merge, nullptr},
-        {"different hero", {1, 1}, {2, 0, 0}, DropOutcome::DifferentHero, "Different hero: cannot merge"},
-        {"equal type, other footprint", {2, 1}, {5, 0, -2}, DropOutcome::DifferentHero, "Different hero: cannot merge"},
+        {"over a hero of another shape", {2, 1}, {5, 0, -2}, DropOutcome::NoRoom, "Needs two free cells side by side"},
+        {"another level", {1, 1}, {2, 0, 0}, DropOutcome::DifferentHero, "Different hero: cannot merge"},
         {"off the grid", {1, 1}, {-8, -0.4f, -2}, DropOutcome::OffGrid, nullptr},
         {"the eraser", {1, 1}, heroes_test::EraserOrigin(), DropOutcome::Erase, nullptr},
     };
@@ -176,16 +176,16 @@ TEST_F(DragManagerTest, TheGhostShowsWhatTheDropWouldDoAndAFailedDropSaysWhy) {
         fingers.Press(0, from).Step();
         for (int i = 1; i <= 4; ++i) fingers.Move(0, from + (ScreenOf(c.target) - from) * (i / 4.0f)).Step();
         EXPECT_EQ(drag->preview, c.outcome);
-        if (c.outcome == DropOutcome::OffGrid) {
-            EXPECT_FALSE(hero.gridIndicator->gameObject().activeSelf());
-        } else {
-            EXPECT_TRUE(hero.gridIndicator->gameObject().activeSelf());
+        EXPECT_EQ(hero.gridIndicator->gameObject().activeSelf(), c.outcome != DropOutcome::OffGrid);
+        if (c.outcome != DropOutcome::OffGrid) {
             EXPECT_EQ(ghosts[0]->color, DragManager::PreviewColor(c.outcome));
         }
         fingers.Release(0, ScreenOf(c.target)).Step();
 
         EXPECT_EQ(toast->isShown, c.reason != nullptr);
-        if (c.reason) EXPECT_EQ(toast->messageLabel->text(), c.reason);
+        if (c.reason) {
+            EXPECT_EQ(toast->messageLabel->text(), c.reason);
+        }
     }
     // Three distinct colours: fits, merges, refused.
     EXPECT_NE(DragManager::PreviewColor(DropOutcome::Place), DragManager::PreviewColor(DropOutcome::Merge));
@@ -274,15 +274,15 @@ TEST_F(DragManagerTest, DropsOnEqualAndUnequalHeroes) {
         int draggedLevel;
         glm::vec3 target;
         bool merges;
-        bool toast;
+        const char* toast;  // the reason shown, or nullptr
     };
     // The standing hero covers columns 2 (and 3) of row 0.
     const Case cases[] = {
-        {"equal heroes merge", {1, 1}, 0, {1, 1}, 0, {4, 0, 0}, true, false},
-        {"one footprint cell off the grid, the other on an equal hero", {2, 1}, 1, {2, 1}, 1, {6.9f, 0, 0}, true, false},
-        {"another level", {1, 1}, 1, {1, 1}, 0, {4, 0, 0}, false, false},
-        {"both at the top level", {1, 1}, 3, {1, 1}, 3, {4, 0, 0}, false, false},
-        {"another grid type", {2, 1}, 0, {1, 1}, 0, {4, 0, 0}, false, true},
+        {"equal heroes merge", {1, 1}, 0, {1, 1}, 0, {4, 0, 0}, true, nullptr},
+        {"one footprint cell off the grid, the other on an equal hero", {2, 1}, 1, {2, 1}, 1, {6.9f, 0, 0}, true, nullptr},
+        {"another level", {1, 1}, 1, {1, 1}, 0, {4, 0, 0}, false, "Different hero: cannot merge"},
+        {"both at the top level", {1, 1}, 3, {1, 1}, 3, {4, 0, 0}, false, "Different hero: cannot merge"},
+        {"another grid type", {2, 1}, 0, {1, 1}, 0, {4, 0, 0}, false, "Needs a free cell"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,9 +306,9 @@ TEST_F(DragManagerTest, DropsOnEqualAndUnequalHeroes) {
         } else {
             ExpectResting(dragged, home, homePos);
         }
-        EXPECT_EQ(toast->isShown, c.toast);
+        EXPECT_EQ(toast->isShown, c.toast != nullptr);
         if (c.toast) {
-            EXPECT_EQ(toast->messageLabel->text(), "Different hero: cannot merge");
+            EXPECT_EQ(toast->messageLabel->text(), c.toast);
         }
     }
 }

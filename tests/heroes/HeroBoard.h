@@ -91,6 +91,7 @@ inline engine::GameObject& BuildCell(engine::Transform* parent, bool eraser) {
     if (eraser)
         static_cast<game::EraserGridCell&>(gridCell).hoverGlow =
             &engine::CreateGameObject("HoverGlow", &cell.transform()).AddComponent<engine::SpriteRenderer>();
+    if (eraser) static_cast<game::EraserGridCell&>(gridCell).hoverGlow->color = glm::vec4(0.0f);
     engine::GameObject& lock = engine::CreateGameObject("Lock", &cell.transform());
     lock.SetLayer(LOCK_LAYER);
     lock.AddComponent<engine::BoxCollider>(glm::vec3(1.6f, 0.1f, 1.6f), glm::vec3(0, 0.05f, 0));

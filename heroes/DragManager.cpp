@@ -11,7 +11,9 @@
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/ui/Text.h"
 #include "heroes/DraggableObject.h"
+#include "heroes/EraserGridCell.h"
 #include "heroes/GameplayHeroInfoPopup.h"
 #include "heroes/GridCell.h"
 #include "heroes/GridCellLock.h"
@@ -19,6 +21,7 @@
 #include "heroes/HeroMergeController.h"
 #include "heroes/InputManager.h"
 #include "interface/CameraManager.h"
+#include "interface/ToastMessagePopup.h"
 
 namespace game {
 
@@ -69,6 +72,8 @@ void DragManager::OnTouchStart(InputManager::TouchData data) {
     DraggableObject* hero = hit.gameObject->GetComponent<DraggableObject>();
     if (!hero || hero->IsRemoved()) return;
     draggedObject = hero;
+    reasonShown = false;
+    preview = DropOutcome::OffGrid;
     dragStartTime = engine::Time::time();
     const GridController* grid = hero->GetPlacedGrid();
     gridLayer = grid ? grid->moveableLayer : 0;
@@ -78,6 +83,7 @@ void DragManager::OnTouchContinue(InputManager::TouchData data) {
     DraggableObject* hero = DraggedHero();
     if (!hero) {
         draggedObject.Reset();
+        HoverEraser(nullptr);
         return;
     }
     if (data.currentFinger.phase != engine::TouchPhase::Moved) return;
@@ -89,17 +95,22 @@ void DragManager::OnTouchContinue(InputManager::TouchData data) {
     engine::Transform& t = hero->transform();
     t.SetPosition(glm::vec3(hit.point.x, t.position().y, hit.point.z));
 
-    GridController* grid = engine::Physics::Raycast(lastRay, hit, UNLIMITED, gridLayer) ? GridOf(hit) : nullptr;
+    GridController* grid = GridUnderLastRay();
+    const DropPlan plan = PlanDrop(*hero, grid);
+    preview = plan.outcome;
+    HoverEraser(preview == DropOutcome::Erase ? dynamic_cast<EraserGridCell*>(plan.cells.front()) : nullptr);
     if (!grid) {
         hero->DisableIndicator();
         return;
     }
     hero->UpdateIndicator(GetHoveredGridCells(*hero, *grid));
+    hero->SetIndicatorColor(PreviewColor(preview));
 }
 
 void DragManager::OnTouchEnd(InputManager::TouchData) {
     DraggableObject* hero = DraggedHero();
     draggedObject.Reset();
+    HoverEraser(nullptr);
     if (!hero) return;
 
     if (engine::Time::time() - dragStartTime < TAP_SECONDS && !hero->HasMoved()) {
@@ -110,36 +121,100 @@ void DragManager::OnTouchEnd(InputManager::TouchData) {
     }
 
     // The drop follows the last moved position, not the release point.
-    engine::RaycastHit hit;
-    GridController* grid = engine::Physics::Raycast(lastRay, hit, UNLIMITED, gridLayer) ? GridOf(hit) : nullptr;
-    if (grid) {
-        const std::vector<GridCell*> cells = GetHoveredGridCells(*hero, *grid);
-        bool placeable = true;
-        for (GridCell* cell : cells) {
-            if (!cell) {
-                placeable = false;
-                continue;
-            }
-            if (cell->IsAvailable(hero)) continue;
-            DraggableObject* occupant = cell->GetPlacedObject();
-            HeroMergeController* merge = occupant ? occupant->GetMergeController() : nullptr;
-            if (merge && merge->CanMerge(hero)) {
-                merge->Merge(hero);
-                return;
-            }
-            placeable = false;
-        }
-        if (placeable) {
-            hero->PlaceObject(cells);
-            return;
-        }
+    const DropPlan plan = PlanDrop(*hero, GridUnderLastRay());
+    switch (plan.outcome) {
+    case DropOutcome::Merge: plan.mergeInto->Merge(hero); return;
+    case DropOutcome::Place:
+    case DropOutcome::Erase: hero->PlaceObject(plan.cells); return;
+    default: break;
     }
+    ExplainFailure(plan.outcome, hero->gridSize);
     hero->ReturnObject();
+}
+
+void DragManager::HoverEraser(EraserGridCell* eraser) {
+    if (hoveredEraser.Get() == eraser) return;
+    if (EraserGridCell* previous = hoveredEraser.Get()) previous->SetHovered(false);
+    hoveredEraser = eraser;
+    if (eraser) eraser->SetHovered(true);
+}
+
+GridController* DragManager::GridUnderLastRay() const {
+    engine::RaycastHit hit;
+    return engine::Physics::Raycast(lastRay, hit, UNLIMITED, gridLayer) ? GridOf(hit) : nullptr;
+}
+
+DragManager::DropPlan DragManager::PlanDrop(DraggableObject& hero, const GridController* grid) const {
+    DropPlan plan;
+    if (!grid) return plan;
+    plan.cells = GetHoveredGridCells(hero, *grid);
+    bool missing = false, locked = false, other = false;
+    for (GridCell* cell : plan.cells) {
+        if (!cell) {
+            missing = true;
+            continue;
+        }
+        if (cell->IsAvailable(&hero)) continue;
+        if (cell->isLocked) {
+            locked = true;
+            continue;
+        }
+        DraggableObject* occupant = cell->GetPlacedObject();
+        HeroMergeController* merge = occupant ? occupant->GetMergeController() : nullptr;
+        if (merge && merge->IsMergeableWith(&hero)) {
+            plan.outcome = DropOutcome::Merge;
+            plan.mergeInto = merge;
+            return plan;
+        }
+        // A hero of the same shape looks like a merge that was meant; any other only takes room.
+        if (occupant && occupant->gridSize == hero.gridSize) other = true;
+        else missing = true;
+    }
+    plan.outcome = locked ? DropOutcome::Locked
+                 : other  ? DropOutcome::DifferentHero
+                 : missing || plan.cells.empty() ? DropOutcome::NoRoom
+                                                 : DropOutcome::Place;
+    if (plan.outcome == DropOutcome::Place && dynamic_cast<EraserGridCell*>(plan.cells.front()))
+        plan.outcome = DropOutcome::Erase;
+    return plan;
+}
+
+glm::vec4 DragManager::PreviewColor(DropOutcome outcome) {
+    switch (outcome) {
+    case DropOutcome::Place: return {0.25f, 0.85f, 0.35f, 0.55f};
+    case DropOutcome::Merge: return {1.0f, 0.8f, 0.2f, 0.65f};
+    default: return {0.95f, 0.25f, 0.2f, 0.55f};
+    }
+}
+
+std::string_view DragManager::FailureReason(DropOutcome outcome, glm::ivec2 size) {
+    switch (outcome) {
+    case DropOutcome::Locked: return "This cell is locked";
+    case DropOutcome::DifferentHero: return "Different hero: cannot merge";
+    case DropOutcome::NoRoom:
+        if (size.x == 2 && size.y == 1) return "Needs two free cells side by side";
+        if (size.x == 1 && size.y == 2) return "Needs two free cells one above the other";
+        if (size.x == 2 && size.y == 2) return "Needs four free cells in a square";
+        return "Needs a free cell";
+    default: return {};
+    }
+}
+
+void DragManager::ExplainFailure(DropOutcome outcome, glm::ivec2 size) {
+    const std::string_view reason = FailureReason(outcome, size);
+    if (reason.empty() || reasonShown) return;
+    reasonShown = true;
+    ToastMessagePopup* toast = ToastMessagePopup::Instance();
+    if (!toast) return;
+    // The same words still on display are not shown again (a bot retrying a drop every frame).
+    if (toast->isShown && toast->messageLabel && toast->messageLabel->text() == reason) return;
+    toast->ShowMessage(reason, REASON_SECONDS);
 }
 
 void DragManager::OnWaveStarted() {
     DraggableObject* hero = DraggedHero();
     draggedObject.Reset();
+    HoverEraser(nullptr);
     if (hero) hero->ReturnObject();
 }
 
@@ -161,6 +236,7 @@ std::vector<GridCell*> DragManager::GetHoveredGridCells(const DraggableObject& d
 
 void DragManager::DeclareWiring(engine::Wiring& w) const {
     w.Optional("mainCam", mainCam);
+    w.Optional("hoveredEraser", hoveredEraser);
     w.RequiredInScene<InputManager>();
     w.RequiredInScene<GameplayHeroInfoPopup>();
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/Object.h"
 #include "engine/Wiring.h"
@@ -17,6 +20,12 @@ namespace game {
 class DraggableObject;
 class GridCell;
 class GridController;
+
+class EraserGridCell;
+class HeroMergeController;
+
+// What dropping the dragged hero where it stands would do.
+enum class DropOutcome { Place, Merge, Erase, OffGrid, NoRoom, Locked, DifferentHero };
 
 class DragManager : public MonoSingleton<DragManager> {
 public:
@@ -33,6 +42,26 @@ public:
     // offer); the drag then ends silently.
     engine::Ref<DraggableObject> draggedObject;
     engine::Ray lastRay;  // of the last touch position followed
+    DropOutcome preview = DropOutcome::OffGrid;  // of the last position followed: the ghost's colour
+    bool reasonShown = false;  // a failed drop explains itself once per drag
+    engine::Ref<EraserGridCell> hoveredEraser;  // lit while the dragged hero is over it
+
+    struct DropPlan {
+        DropOutcome outcome = DropOutcome::OffGrid;
+        std::vector<GridCell*> cells;            // footprint order, for Place
+        HeroMergeController* mergeInto = nullptr;  // for Merge
+    };
+    // Side-effect free: what a drop of `hero` over `grid` (nullptr: no grid under the finger) does.
+    // An equal hero under any footprint cell takes the merge; otherwise a locked cell, then a hero
+    // of the same shape that cannot merge, then a missing or taken cell explain the failure.
+    DropPlan PlanDrop(DraggableObject& hero, const GridController* grid) const;
+    // The ghost's colour: green where it fits, gold over an equal hero, red where it does not and
+    // over the eraser.
+    [[nodiscard]] static glm::vec4 PreviewColor(DropOutcome outcome);
+    // The player's words for a failed drop of a `size` footprint; empty for a drop that works or a
+    // drop away from every grid (the player put the hero back).
+    [[nodiscard]] static std::string_view FailureReason(DropOutcome outcome, glm::ivec2 size);
+    static constexpr float REASON_SECONDS = 2.5f;
 
     // Takes the camera and listens to the input manager and the wave manager.
     void OnStart() override;
@@ -53,6 +82,9 @@ public:
 
 private:
     engine::Camera* Camera();
+    GridController* GridUnderLastRay() const;
+    void ExplainFailure(DropOutcome outcome, glm::ivec2 size);
+    void HoverEraser(EraserGridCell* eraser);
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "heroes/DraggableObject.h"
 
 #include "engine/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/TweenShortcuts.h"
 #include "heroes/GridCell.h"
 #include "heroes/GridController.h"
@@ -65,6 +66,7 @@ void DraggableObject::PlaceObject(std::span<GridCell* const> placedCells) {
     transform().SetPosition(placedPos);
     placedGrid = first->gameObject().GetComponentInParent<GridController>();
     if (engine::Transform* indicator = gridIndicator.Get()) indicator->SetParent(&transform(), true);
+    SetIndicatorColor(glm::vec4(0.0f));
 
     if (placementTween.IsActive()) placementTween.Complete();
     if (engine::Transform* body = mesh.Get())
@@ -76,6 +78,7 @@ void DraggableObject::PlaceObject(std::span<GridCell* const> placedCells) {
 
 void DraggableObject::ReturnObject() {
     transform().SetPosition(placedPos);
+    SetIndicatorColor(glm::vec4(0.0f));
     if (engine::Transform* indicator = gridIndicator.Get()) {
         indicator->gameObject().SetActive(true);
         indicator->SetParent(&transform());
@@ -87,10 +90,11 @@ void DraggableObject::UpdateIndicator(std::span<GridCell* const> hoveredCells) {
     engine::Transform* indicator = gridIndicator.Get();
     if (!indicator) return;
     glm::vec2 sum(0.0f);
+    bool missing = false;
     for (GridCell* cell : hoveredCells) {
         if (!cell) {
-            indicator->gameObject().SetActive(false);
-            return;
+            missing = true;
+            break;
         }
         const glm::vec3 p = cell->transform().position();
         sum += glm::vec2(p.x, p.z);
@@ -99,11 +103,21 @@ void DraggableObject::UpdateIndicator(std::span<GridCell* const> hoveredCells) {
     const float n = static_cast<float>(hoveredCells.size());
     indicator->gameObject().SetActive(true);
     indicator->SetParent(nullptr);
-    indicator->SetPosition(glm::vec3(sum.x / n, 0.0f, sum.y / n));
+    // Partly off the grid the ghost follows the finger, so the refusal still shows where it is.
+    const glm::vec3 hero = transform().position();
+    indicator->SetPosition(missing ? glm::vec3(hero.x, 0.0f, hero.z) : glm::vec3(sum.x / n, 0.0f, sum.y / n));
 }
 
 void DraggableObject::DisableIndicator() {
     if (engine::Transform* indicator = gridIndicator.Get()) indicator->gameObject().SetActive(false);
+}
+
+void DraggableObject::SetIndicatorColor(const glm::vec4& color) {
+    engine::Transform* indicator = gridIndicator.Get();
+    if (!indicator) return;
+    std::vector<engine::SpriteRenderer*> ghosts;
+    indicator->gameObject().GetComponentsInChildren(ghosts, true);
+    for (engine::SpriteRenderer* ghost : ghosts) ghost->color = color;
 }
 
 bool DraggableObject::HasMoved() const {

@@ -57,9 +57,11 @@ public:
     void RemoveObject();
     // Back to the resting position, indicator under the hero again.
     void ReturnObject();
-    // Shows the indicator on the hovered cells, standing on its own; hides it when any is missing.
+    // Shows the indicator on the hovered cells, standing on its own; under the hero when any is missing.
     void UpdateIndicator(std::span<GridCell* const> hoveredCells);
     void DisableIndicator();
+    // Tints the indicator's ghost (its sprites), when it has one.
+    void SetIndicatorColor(const glm::vec4& color);
     // The indicator stands away from the resting position.
     bool HasMoved() const;
 

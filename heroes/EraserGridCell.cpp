@@ -2,6 +2,7 @@
 #include "heroes/EraserGridCell.h"
 
 #include "engine/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "heroes/BackpackManager.h"
 #include "heroes/DraggableObject.h"
 
@@ -13,7 +14,12 @@ void EraserGridCell::SetPlacedObject(DraggableObject* object) {
     else engine::Log::Error("EraserGridCell: the scene has no BackpackManager to remove the hero");
 }
 
+void EraserGridCell::SetHovered(bool hovered) {
+    if (engine::SpriteRenderer* glow = hoverGlow.Get()) glow->color = hovered ? hoverColor : glm::vec4(0.0f);
+}
+
 void EraserGridCell::DeclareWiring(engine::Wiring& w) const {
+    w.Optional("hoverGlow", hoverGlow);
     w.RequiredInScene<BackpackManager>();
 }
 

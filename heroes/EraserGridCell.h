@@ -1,8 +1,15 @@
 // The eraser's drop cell: removes the hero placed on it instead of holding it.
 #pragma once
 
+#include <glm/glm.hpp>
+
+#include "engine/Object.h"
 #include "engine/Wiring.h"
 #include "heroes/GridCell.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 namespace game {
 
@@ -13,6 +20,12 @@ public:
     // disables it: a hero whose footprint maps several times onto this cell is removed once. No
     // occupant is ever recorded, so the eraser stays free.
     void SetPlacedObject(DraggableObject* placedObject) override;
+
+    // Content: a flat glow over the eraser, clear until a carried hero is over it.
+    engine::Ref<engine::SpriteRenderer> hoverGlow;
+    glm::vec4 hoverColor{0.95f, 0.2f, 0.15f, 0.6f};
+    // Lights the glow while a dragged hero would be erased here.
+    void SetHovered(bool hovered);
 };
 
 }  // namespace game

@@ -52,6 +52,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -327,9 +328,25 @@ GameObject& BuildGridCell(Transform* parent, bool eraser) {
     auto slab = std::make_shared<engine::Mesh>(eraser ? "Eraser slab" : "Cell slab");
     slab->AddPart(PrimitiveShape::Box, {0.0f, 0.03f, 0.0f}, {side - 0.1f, 0.06f, side - 0.1f},
                   eraser ? glm::vec4(0.75f, 0.25f, 0.22f, 1.0f) : glm::vec4(1.0f));
+    if (eraser) {
+        // A bin standing on the slab: body, lid and handle.
+        slab->AddPart(PrimitiveShape::Box, {0.0f, 0.65f, 0.0f}, {1.3f, 1.2f, 1.0f}, {0.88f, 0.88f, 0.9f, 1.0f});
+        slab->AddPart(PrimitiveShape::Box, {0.0f, 1.32f, 0.0f}, {1.6f, 0.14f, 1.2f}, {0.7f, 0.7f, 0.75f, 1.0f});
+        slab->AddPart(PrimitiveShape::Box, {0.0f, 1.47f, 0.0f}, {0.5f, 0.16f, 0.25f}, {0.7f, 0.7f, 0.75f, 1.0f});
+    }
     cell.AddComponent<engine::MeshFilter>(std::move(slab));
     cell.AddComponent<engine::MeshRenderer>();
     GridCell& gridCell = eraser ? cell.AddComponent<EraserGridCell>() : cell.AddComponent<GridCell>();
+    if (eraser) {
+        GameObject& glow = engine::CreateGameObject("HoverGlow", &cell.transform());
+        glow.transform().SetLocalPosition({0.0f, 0.1f, 0.0f});
+        glow.transform().SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+        auto& sprite = glow.AddComponent<engine::SpriteRenderer>();
+        sprite.sprite = "white";
+        sprite.color = glm::vec4(0.0f);
+        sprite.size = glm::vec2(side);
+        static_cast<EraserGridCell&>(gridCell).hoverGlow = &sprite;
+    }
     GameObject& lock = engine::CreateGameObject("Lock", &cell.transform());
     lock.SetLayer(LOCK_LAYER);
     lock.AddComponent<engine::BoxCollider>(glm::vec3(1.6f, 0.1f, 1.6f), glm::vec3(0.0f, 0.05f, 0.0f));

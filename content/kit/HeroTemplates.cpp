@@ -32,6 +32,7 @@
 #include "heroes/HeroSpecialAttack.h"
 #include "heroes/LightningMageSpecialAttack.h"
 #include "heroes/LightningZap.h"
+#include "heroes/GridController.h"
 #include "heroes/MergeLevelIndicator.h"
 #include "heroes/ProjectileSpawnSpecialAttack.h"
 #include "heroes/ShooterSlingSpecialAttack.h"
@@ -129,6 +130,16 @@ engine::GameObject& BuildHero(engine::Transform* parent, const HeroKind& kind) {
 
     engine::GameObject& indicator = engine::CreateGameObject("Indicator", &hero.transform());
     indicator.transform().SetLocalPosition({0, DraggableObject::INDICATOR_HEIGHT, 0});
+    // The drop ghost: a flat tile over the footprint's cells, tinted by the drag manager while the
+    // hero is carried; clear while the hero rests.
+    engine::GameObject& ghost = engine::CreateGameObject("Ghost", &indicator.transform());
+    ghost.transform().SetLocalPosition({0, 0.05f, 0});
+    ghost.transform().SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    auto& ghostSprite = ghost.AddComponent<engine::SpriteRenderer>();
+    ghostSprite.sprite = "white";
+    ghostSprite.color = glm::vec4(0.0f);
+    ghostSprite.size = glm::vec2(GridController::GRID_CELL_SCALE * static_cast<float>(size.x) - 0.2f,
+                                 GridController::GRID_CELL_SCALE * static_cast<float>(size.y) - 0.2f);
     auto& draggable = hero.AddComponent<DraggableObject>();
     draggable.gridSize = size;
     draggable.mesh = &model.transform();

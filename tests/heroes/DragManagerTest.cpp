@@ -9,6 +9,7 @@
 
 #include "battle/SpawnerSO.h"
 #include "battle/WaveManager.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/heroes/HeroBoard.h"
 
 using namespace game;
@@ -140,6 +141,110 @@ TEST_F(DragManagerTest, DropOutcomes) {
     }
 }
 
+TEST_F(DragManagerTest, TheGhostShowsWhatTheDropWouldDoAndAFailedDropSaysWhy) {
+    struct Case {
+        const char* name;
+        glm::ivec2 size;
+        glm::vec3 target;  // footprint centre while carried and at release
+        DropOutcome outcome;
+        const char* reason;  // nullptr: no toast
+    };
+    // On the battle grid: an unequal hero (level 1) at column 1, row 0, a lock on column 2, row 0
+    // and an equal hero (level 0, one cell) at column 3, row 1.
+    const Case cases[] = {
+        {"fits", {1, 1}, {0, 0, 0}, DropOutcome::Place, nullptr},
+        {"does not fit", {2, 1}, {6.9f, 0, -4}, DropOutcome::NoRoom, "Needs two free cells side by side"},
+        {"locked", {1, 1}, {4, 0, 0}, DropOutcome::Locked, "This cell is locked"},
+        {"equal hero", {1, 1}, {6, 0, -2}, DropOutcome::Merge, nullptr},
+        {"over a hero of another shape", {2, 1}, {5, 0, -2}, DropOutcome::NoRoom, "Needs two free cells side by side"},
+        {"another level", {1, 1}, {2, 0, 0}, DropOutcome::DifferentHero, "Different hero: cannot merge"},
+        {"off the grid", {1, 1}, {-8, -0.4f, -2}, DropOutcome::OffGrid, nullptr},
+        {"the eraser", {1, 1}, heroes_test::EraserOrigin(), DropOutcome::Erase, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        battleSetup.locks = {{3, 10}};
+        Build();
+        SpawnHero(*battle, {1, 1}, {1, 0}, 1);
+        SpawnHero(*battle, {1, 1}, {3, 1}, 0);
+        DraggableObject& hero = SpawnHero(*backpackGrid, c.size, {0, 0});
+        std::vector<engine::SpriteRenderer*> ghosts;
+        hero.gridIndicator->gameObject().GetComponentsInChildren(ghosts, true);
+        ASSERT_EQ(ghosts.size(), 1u);
+
+        const glm::vec2 from = ScreenOfHero(hero);
+        fingers.Press(0, from).Step();
+        for (int i = 1; i <= 4; ++i) fingers.Move(0, from + (ScreenOf(c.target) - from) * (i / 4.0f)).Step();
+        EXPECT_EQ(drag->preview, c.outcome);
+        EXPECT_EQ(hero.gridIndicator->gameObject().activeSelf(), c.outcome != DropOutcome::OffGrid);
+        if (c.outcome != DropOutcome::OffGrid) {
+            EXPECT_EQ(ghosts[0]->color, DragManager::PreviewColor(c.outcome));
+        }
+        fingers.Release(0, ScreenOf(c.target)).Step();
+
+        EXPECT_EQ(toast->isShown, c.reason != nullptr);
+        if (c.reason) {
+            EXPECT_EQ(toast->messageLabel->text(), c.reason);
+        }
+    }
+    // Three distinct colours: fits, merges, refused.
+    EXPECT_NE(DragManager::PreviewColor(DropOutcome::Place), DragManager::PreviewColor(DropOutcome::Merge));
+    EXPECT_NE(DragManager::PreviewColor(DropOutcome::Place), DragManager::PreviewColor(DropOutcome::Locked));
+    EXPECT_NE(DragManager::PreviewColor(DropOutcome::Merge), DragManager::PreviewColor(DropOutcome::NoRoom));
+    EXPECT_EQ(DragManager::PreviewColor(DropOutcome::Erase), DragManager::PreviewColor(DropOutcome::Locked));
+}
+
+TEST_F(DragManagerTest, AFailedDropExplainsItselfOnceAndTheGhostClearsWhenTheHeroRests) {
+    battleSetup.locks = {{3, 10}};
+    Build();
+    DraggableObject& hero = SpawnHero(*backpackGrid, {1, 1}, {0, 0});
+    std::vector<engine::SpriteRenderer*> ghosts;
+    hero.gridIndicator->gameObject().GetComponentsInChildren(ghosts, true);
+    ASSERT_EQ(ghosts.size(), 1u);
+
+    // Carried over the lock for many frames: no toast until the drop, then one.
+    const glm::vec2 from = ScreenOfHero(hero);
+    const glm::vec2 lock = ScreenOf({4, 0, 0});
+    fingers.Press(0, from).Step();
+    for (int i = 1; i <= 4; ++i) fingers.Move(0, from + (lock - from) * (i / 4.0f)).Step();
+    for (int i = 0; i < 10; ++i) fingers.Move(0, lock + glm::vec2(static_cast<float>(i % 2), 0.0f)).Step();
+    EXPECT_FALSE(toast->isShown);
+    fingers.Release(0, lock).Step();
+    EXPECT_TRUE(toast->isShown);
+    EXPECT_EQ(toast->messageLabel->text(), "This cell is locked");
+    EXPECT_EQ(ghosts[0]->color, glm::vec4(0.0f));  // back home, the ghost is clear
+
+    // A drop away from the grids puts the hero back silently, and a drop that works says nothing.
+    DragHeroTo(hero, {-8, -0.4f, -2});
+    EXPECT_EQ(toast->messageLabel->text(), "This cell is locked");
+    DragHeroTo(hero, {0, 0, 0});
+    EXPECT_EQ(hero.GetPlacedGrid(), battle);
+    EXPECT_EQ(ghosts[0]->color, glm::vec4(0.0f));
+    EXPECT_EQ(toast->messageLabel->text(), "This cell is locked");
+}
+
+TEST_F(DragManagerTest, TheEraserLightsUpOnlyWhileAHeroIsCarriedOverIt) {
+    Build();
+    DraggableObject& hero = SpawnHero(*battle, {1, 1}, {0, 0});
+    engine::Ref<DraggableObject> ref(hero);
+    const engine::SpriteRenderer& glow = *eraser->eraserGridCell->hoverGlow;
+    const glm::vec4 clear(0.0f);
+    EXPECT_EQ(glow.color, clear);
+
+    const glm::vec2 from = ScreenOfHero(hero);
+    const glm::vec2 bin = ScreenOf(heroes_test::EraserOrigin());
+    fingers.Press(0, from).Step();
+    for (int i = 1; i <= 4; ++i) fingers.Move(0, from + (bin - from) * (i / 4.0f)).Step();
+    EXPECT_EQ(glow.color, eraser->eraserGridCell->hoverColor);
+    fingers.Move(0, ScreenOf({0, 0, -2})).Step();  // away again, over a free battle cell
+    EXPECT_EQ(glow.color, clear);
+    fingers.Move(0, bin).Step();
+    EXPECT_EQ(glow.color, eraser->eraserGridCell->hoverColor);
+    fingers.Release(0, bin).Step();
+    EXPECT_EQ(glow.color, clear);
+    EXPECT_TRUE(ref.IsEmpty());  // erased
+}
+
 TEST_F(DragManagerTest, ATwoByTwoHeroDroppedOnTheEraserIsRemovedOnce) {
     Build();
     const size_t objects = ObjectCount();
@@ -169,15 +274,15 @@ TEST_F(DragManagerTest, DropsOnEqualAndUnequalHeroes) {
         int draggedLevel;
         glm::vec3 target;
         bool merges;
-        bool toast;
+        const char* toast;  // the reason shown, or nullptr
     };
     // The standing hero covers columns 2 (and 3) of row 0.
     const Case cases[] = {
-        {"equal heroes merge", {1, 1}, 0, {1, 1}, 0, {4, 0, 0}, true, false},
-        {"one footprint cell off the grid, the other on an equal hero", {2, 1}, 1, {2, 1}, 1, {6.9f, 0, 0}, true, false},
-        {"another level", {1, 1}, 1, {1, 1}, 0, {4, 0, 0}, false, false},
-        {"both at the top level", {1, 1}, 3, {1, 1}, 3, {4, 0, 0}, false, false},
-        {"another grid type", {2, 1}, 0, {1, 1}, 0, {4, 0, 0}, false, true},
+        {"equal heroes merge", {1, 1}, 0, {1, 1}, 0, {4, 0, 0}, true, nullptr},
+        {"one footprint cell off the grid, the other on an equal hero", {2, 1}, 1, {2, 1}, 1, {6.9f, 0, 0}, true, nullptr},
+        {"another level", {1, 1}, 1, {1, 1}, 0, {4, 0, 0}, false, "Different hero: cannot merge"},
+        {"both at the top level", {1, 1}, 3, {1, 1}, 3, {4, 0, 0}, false, "Different hero: cannot merge"},
+        {"another grid type", {2, 1}, 0, {1, 1}, 0, {4, 0, 0}, false, "Needs a free cell"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,9 +306,9 @@ TEST_F(DragManagerTest, DropsOnEqualAndUnequalHeroes) {
         } else {
             ExpectResting(dragged, home, homePos);
         }
-        EXPECT_EQ(toast->isShown, c.toast);
+        EXPECT_EQ(toast->isShown, c.toast != nullptr);
         if (c.toast) {
-            EXPECT_EQ(toast->messageLabel->text(), "Heroes need to have the same grid type to be merged");
+            EXPECT_EQ(toast->messageLabel->text(), c.toast);
         }
     }
 }

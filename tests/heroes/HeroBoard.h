@@ -29,6 +29,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -87,6 +88,10 @@ inline engine::GameObject& BuildCell(engine::Transform* parent, bool eraser) {
     cell.AddComponent<engine::MeshFilter>(engine::Mesh::Primitive(engine::PrimitiveShape::Box));
     cell.AddComponent<engine::MeshRenderer>();
     game::GridCell& gridCell = eraser ? cell.AddComponent<game::EraserGridCell>() : cell.AddComponent<game::GridCell>();
+    if (eraser)
+        static_cast<game::EraserGridCell&>(gridCell).hoverGlow =
+            &engine::CreateGameObject("HoverGlow", &cell.transform()).AddComponent<engine::SpriteRenderer>();
+    if (eraser) static_cast<game::EraserGridCell&>(gridCell).hoverGlow->color = glm::vec4(0.0f);
     engine::GameObject& lock = engine::CreateGameObject("Lock", &cell.transform());
     lock.SetLayer(LOCK_LAYER);
     lock.AddComponent<engine::BoxCollider>(glm::vec3(1.6f, 0.1f, 1.6f), glm::vec3(0, 0.05f, 0));
@@ -103,6 +108,7 @@ inline engine::GameObject& BuildHero(engine::Transform* parent, glm::ivec2 size)
     engine::GameObject& body = engine::CreateGameObject("Mesh", &hero.transform());
     engine::GameObject& indicator = engine::CreateGameObject("Indicator", &hero.transform());
     indicator.transform().SetLocalPosition({0, game::DraggableObject::INDICATOR_HEIGHT, 0});
+    engine::CreateGameObject("Ghost", &indicator.transform()).AddComponent<engine::SpriteRenderer>().color = glm::vec4(0.0f);
     auto& draggable = hero.AddComponent<game::DraggableObject>();
     draggable.gridSize = size;
     draggable.mesh = &body.transform();

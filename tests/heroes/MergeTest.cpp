@@ -93,7 +93,7 @@ protected:
     static HeroMergeController& Merger(const DraggableObject& hero) { return *hero.GetMergeController(); }
     static std::vector<engine::SpriteRenderer*> Stars(const DraggableObject& hero) {
         std::vector<engine::SpriteRenderer*> stars;
-        hero.gameObject().GetComponentsInChildren(stars, true);
+        hero.gameObject().GetComponentInChildren<MergeLevelIndicator>(true)->gameObject().GetComponentsInChildren(stars, true);
         return stars;
     }
     static int DrawnStars(const DraggableObject& hero) {

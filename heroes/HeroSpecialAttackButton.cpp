@@ -1,9 +1,13 @@
 // Special-attack button.
 #include "heroes/HeroSpecialAttackButton.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "battle/WaveManager.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/TweenShortcuts.h"
 #include "engine/render/Camera.h"
@@ -25,6 +29,11 @@ constexpr float CHARGED_PUNCH_SECONDS = 0.8f;
 constexpr float CAPTION_FADE_DELAY = 0.5f;
 constexpr float CAPTION_SECONDS = 1.0f;
 constexpr float CAPTION_RISE_SCREEN_FRACTION = 0.1f;
+constexpr float REFUSAL_SHAKE_DEGREES = 12.0f;
+constexpr float REFUSAL_SHAKE_SECONDS = 0.3f;
+constexpr int REFUSAL_SHAKE_VIBRATO = 6;
+constexpr double READY_PULSE_SECONDS = 0.8;
+constexpr float READY_PULSE_MIN_ALPHA = 0.35f;
 }  // namespace
 
 void HeroSpecialAttackButton::OnCreate() {
@@ -40,6 +49,28 @@ void HeroSpecialAttackButton::SetSpecialAttack(HeroSpecialAttack* attack) {
     const HeroCardSO* card = type ? type->heroCardSO : nullptr;
     if (engine::Image* icon = heroIcon.Get(); icon && card) icon->SetSprite(card->specialAttackIcon);
 #endif
+    const HeroStatSO* stat = attack ? attack->GetHeroStatSO() : nullptr;
+    if (!stat) return;
+    if (engine::Image* badge = heroBadge.Get()) badge->SetColor(stat->heroColor);
+    if (engine::Image* symbol = heroSymbol.Get()) symbol->SetSprite(stat->symbolSprite);
+}
+
+bool HeroSpecialAttackButton::IsReady() const {
+    const engine::Image* glow = readyGlow.Get();
+    return glow && glow->enabled();
+}
+
+void HeroSpecialAttackButton::ShowReady(bool ready) {
+    engine::Image* glow = readyGlow.Get();
+    if (!glow) return;
+    glow->SetEnabled(ready);
+    if (!ready) return;
+    // A slow breathing of the glow's alpha on game time.
+    const double phase = std::fmod(engine::Time::time(), READY_PULSE_SECONDS) / READY_PULSE_SECONDS;
+    const float wave = 0.5f + 0.5f * static_cast<float>(std::cos(phase * 2.0 * std::numbers::pi));
+    glm::vec4 color = glow->color();
+    color.a = READY_PULSE_MIN_ALPHA + (1.0f - READY_PULSE_MIN_ALPHA) * wave;
+    glow->SetColor(color);
 }
 
 void HeroSpecialAttackButton::OnUpdate() {
@@ -50,6 +81,7 @@ void HeroSpecialAttackButton::OnUpdate() {
     if (!attack || !fill) return;
 
     const float progress = attack->GetCooldownProgress();
+    ShowReady(progress >= 1.0f);
     if (progress >= 1.0f && fill->fillAmount() >= 1.0f) return;
     fill->SetFillAmount(progress);
     if (progress >= 1.0f) {
@@ -64,7 +96,14 @@ void HeroSpecialAttackButton::OnDestroy() { engine::KillTweens(&transform(), fal
 void HeroSpecialAttackButton::OnTapButton() {
     if (specialAttackRoutine.IsRunning()) return;
     const HeroSpecialAttack* attack = specialAttack.Get();
-    if (!attack || !attack->CanPerformSpecialAttack()) return;
+    if (!attack || !attack->CanPerformSpecialAttack()) {
+        // The tap is real time, so the shake also plays while the game stands still.
+        refusalShake.Kill(true);
+        refusalShake = engine::PunchRotation(transform(), glm::vec3(0.0f, 0.0f, REFUSAL_SHAKE_DEGREES),
+                                             REFUSAL_SHAKE_SECONDS, REFUSAL_SHAKE_VIBRATO)
+                           .UseRealTime();
+        return;
+    }
     specialAttackRoutine = StartRoutine(FireRoutine());
 }
 

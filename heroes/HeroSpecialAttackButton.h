@@ -1,5 +1,7 @@
-// One button of the special-attack bar: fills while its special attack charges, signals once when
-// it is full, and fires it on a tap after a short real-time delay with a floating caption.
+// One button of the special-attack bar: a disc in its hero's colour with the hero's symbol, a fill
+// that grows while the special attack charges, a pulsing glow with a punch and a sound once it is
+// full; a tap fires it after a short real-time delay with a floating caption, and a tap it refuses
+// shakes the button.
 #pragma once
 
 #include "engine/Component.h"
@@ -21,6 +23,9 @@ public:
         w.Required("heroIcon", heroIcon);
         w.Required("buttonFill", buttonFill);
         w.Required("specialAttackText", specialAttackText);
+        w.Required("heroBadge", heroBadge);
+        w.Required("heroSymbol", heroSymbol);
+        w.Required("readyGlow", readyGlow);
         w.RequiredFound("attackButton", attackButton);
         w.RequiredFound("specialAttack", specialAttack);
     }
@@ -32,29 +37,39 @@ public:
     engine::Ref<engine::Image> heroIcon;
     engine::Ref<engine::Image> buttonFill;          // a filled image: the charge
     engine::Ref<engine::Text> specialAttackText;    // the caption that floats up from the hero on a tap
+    engine::Ref<engine::Image> heroBadge;           // takes the hero's colour
+    engine::Ref<engine::Image> heroSymbol;          // takes the hero's symbol
+    engine::Ref<engine::Image> readyGlow;           // enabled and pulsing while the charge is full
 
     engine::Ref<engine::Button> attackButton;       // the first button among its descendants, taken when created
     engine::Ref<HeroSpecialAttack> specialAttack;
     engine::RoutineHandle specialAttackRoutine;     // the firing routine while it runs
 
     void OnCreate() override;
-    // During waves only: shows the charge, and punches and plays the charge sound once it is full.
+    // During waves only: shows the charge and the ready glow, and punches and plays the charge sound
+    // once it is full.
     void OnUpdate() override;
     void OnDestroy() override;
 
     // The special attack this button shows and fires; its hero card's special-attack icon becomes
-    // the button's picture.
+    // the button's picture, and the hero's colour and symbol its badge.
     void SetSpecialAttack(HeroSpecialAttack* attack);
     HeroSpecialAttack* GetSpecialAttack() const { return specialAttack.Get(); }
 
-    // Starts the firing routine when the attack can fire and none is running; otherwise nothing.
+    // Starts the firing routine when the attack can fire and none is running; a tap on an attack
+    // that cannot fire shakes the button.
     void OnTapButton();
+    // The charge is full: the glow shows.
+    bool IsReady() const;
 
 private:
     engine::Routine FireRoutine();
     void ShowCaption();
 
+    void ShowReady(bool ready);
+
     engine::TweenHandle chargePunch;
+    engine::TweenHandle refusalShake;
 };
 
 }  // namespace game

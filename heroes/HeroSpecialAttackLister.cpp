@@ -6,6 +6,9 @@
 #include "battle/WaveManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
+#include "heroes/DraggableObject.h"
+#include "heroes/GridCell.h"
 #include "heroes/HeroSpecialAttack.h"
 #include "heroes/HeroSpecialAttackButton.h"
 
@@ -21,6 +24,34 @@ void HeroSpecialAttackLister::OnStart() {
     if (WaveManager* waves = WaveManager::Instance()) {
         waves->WaveStartedEvent.Subscribe<&HeroSpecialAttackLister::OnWaveStarted>(this);
         waves->WaveFinishedEvent.Subscribe<&HeroSpecialAttackLister::OnWaveFinished>(this);
+    }
+}
+
+void HeroSpecialAttackLister::OnUpdate() { SortButtons(); }
+
+namespace {
+glm::vec3 GridPlace(const HeroSpecialAttackButton& button) {
+    const HeroSpecialAttack* attack = button.GetSpecialAttack();
+    if (!attack) return glm::vec3(0.0f);
+    if (const DraggableObject* hero = attack->gameObject().GetComponentInParent<DraggableObject>()) {
+        const auto& cells = hero->GetPlacedGridCells();
+        if (!cells.empty() && cells.front()) return cells.front()->transform().position();
+    }
+    return attack->transform().position();
+}
+}  // namespace
+
+void HeroSpecialAttackLister::SortButtons() {
+    std::erase_if(specialAttackButtons, [](const engine::Ref<HeroSpecialAttackButton>& b) { return !b; });
+    std::stable_sort(specialAttackButtons.begin(), specialAttackButtons.end(),
+                     [](const engine::Ref<HeroSpecialAttackButton>& a, const engine::Ref<HeroSpecialAttackButton>& b) {
+                         const glm::vec3 pa = GridPlace(*a);
+                         const glm::vec3 pb = GridPlace(*b);
+                         return pa.x != pb.x ? pa.x < pb.x : pa.z < pb.z;
+                     });
+    for (size_t i = 0; i < specialAttackButtons.size(); ++i) {
+        engine::Transform& t = specialAttackButtons[i]->transform();
+        if (t.GetSiblingIndex() != static_cast<int>(i)) t.SetSiblingIndex(static_cast<int>(i));
     }
 }
 

@@ -1,5 +1,5 @@
 // The bar of special-attack buttons: one button per special attack in the battle, shown only
-// during waves.
+// during waves, in the order of their heroes on the grid.
 #pragma once
 
 #include <vector>
@@ -32,6 +32,8 @@ public:
     void OnCreate() override;
     // Hides the bar and follows the waves: visible and touchable during a wave only.
     void OnStart() override;
+    // Keeps the buttons in the heroes' order on the grid (heroes move, merge and arrive any time).
+    void OnUpdate() override;
 
     // A new button for `specialAttack` at the end of the bar.
     void AddSpecialAttack(HeroSpecialAttack* specialAttack);
@@ -43,6 +45,8 @@ public:
 
 private:
     void SetVisible(bool visible);
+    // Left to right by the hero's first cell, then front to back; a hero on no cell by its place.
+    void SortButtons();
 };
 
 }  // namespace game

@@ -41,6 +41,8 @@ public:
     float sizeSpecialCooldownReduction = 0;  // fraction (0..1) removed per footprint cell beyond the first
     const engine::Template* specialAttackTemplate = nullptr;  // root carries a HeroSpecialAttack; may be none
     glm::vec4 bulletColor{1.0f};  // bullets and special-attack damage numbers
+    glm::vec4 heroColor{1.0f};    // the hero's own colour, repeated on its special-attack button
+    std::string symbolSprite;     // the symbol that marks the hero type, repeated on its button
     std::shared_ptr<const engine::AnimatorController> animator;
     HeroCardSO* heroCardSO = nullptr;  // card level comes from here; none counts as level 1
     const engine::Template* heroTemplate = nullptr;  // root with a DraggableObject

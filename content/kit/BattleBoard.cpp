@@ -95,6 +95,7 @@ const glm::vec4 WHITE{1.0f};
 const glm::vec4 PANEL{0.0f, 0.0f, 0.0f, 0.45f};
 const glm::vec4 HEART_RED{0.91f, 0.25f, 0.24f, 1.0f};
 const glm::vec4 START_GREEN{0.25f, 0.73f, 0.31f, 1.0f};
+const glm::vec4 SYMBOL_DARK{0.12f, 0.12f, 0.18f, 1.0f};
 
 std::shared_ptr<engine::Material> BoardMaterial() {
     return std::make_shared<engine::Material>("Toon/Opaque", "Battle board");
@@ -371,21 +372,29 @@ const engine::Template& EraserCellTemplate() {
     return templ;
 }
 
-// One button of the special-attack bar: the hero's icon, the charge fill and a caption.
+// One button of the special-attack bar: a disc in the hero's colour whose rim glows when ready,
+// the special's icon with the charge fill over it, the hero's symbol in a corner and a caption.
 const engine::Template& SpecialButtonTemplate() {
     static const engine::Template templ{"SpecialAttackButton", [](Transform* parent) -> GameObject& {
         GameObject& root = engine::CreateUiObject("SpecialAttackButton", parent);
         engine::GetRectTransform(root)->SetSizeDelta({150.0f, 150.0f});
-        auto& icon = root.AddComponent<engine::Image>();
+        auto& badge = root.AddComponent<engine::Image>();
         root.AddComponent<engine::Button>();
         auto& button = root.AddComponent<HeroSpecialAttackButton>();
-        button.heroIcon = &icon;
-        RectTransform& fillRect = StretchedRect("Fill", &root.transform());
+        button.heroBadge = &badge;
+        button.readyGlow = &Picture(StretchedRect("ReadyGlow", &root.transform()), "", WHITE, false);
+        button.readyGlow->SetEnabled(false);
+        button.heroIcon = &Picture(UiRect("Icon", &root.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {124.0f, 124.0f}),
+                                   "", WHITE, false);
+        RectTransform& fillRect = UiRect("Fill", &root.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {124.0f, 124.0f});
         auto& fill = fillRect.gameObject().AddComponent<engine::Image>();
         fill.SetType(engine::ImageType::Filled);
         fill.SetColor({1.0f, 1.0f, 1.0f, 0.35f});
         fill.SetRaycastTarget(false);
         button.buttonFill = &fill;
+        RectTransform& symbolBack = UiRect("SymbolBack", &root.transform(), {0.0f, 1.0f}, {-8.0f, 8.0f}, {64.0f, 64.0f});
+        Picture(symbolBack, "", WHITE, false);
+        button.heroSymbol = &Picture(StretchedRect("Symbol", &symbolBack), "", SYMBOL_DARK, false);
         button.specialAttackText = &Label(UiRect("Caption", &root.transform(), {0.5f, 1.0f}, {0.0f, 60.0f}, {300.0f, 60.0f}),
                                           40, engine::TextAnchor::MiddleCenter);
         return root;

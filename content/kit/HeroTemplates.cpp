@@ -290,6 +290,8 @@ void BuildHeroTemplates(HeroKind& kind) {
     kind.effectTemplate = {kind.name + "Effect", [k](engine::Transform* p) -> engine::GameObject& { return BuildEffect(p, *k); }};
     kind.stat.name = kind.name;
     kind.stat.bulletColor = kind.look.color;
+    kind.stat.heroColor = kind.look.color;
+    kind.stat.symbolSprite = kind.look.symbol;
     kind.stat.heroTemplate = &kind.heroTemplate;
     kind.stat.specialAttackTemplate = &kind.specialTemplate;
     kind.stat.bulletRecipe = PoolRecipe{kind.name + "Bullet", kind.bulletPoolSize, &kind.bulletTemplate};

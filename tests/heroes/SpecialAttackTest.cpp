@@ -140,14 +140,17 @@ engine::Template ChaserTemplate(float delay, float effectSeconds) {
     });
 }
 
-// One bar button: a tappable image, a filled charge image and a caption.
+// One bar button: a tappable badge, an icon, a filled charge image, a symbol, a glow and a caption.
 engine::Template ButtonTemplate() {
     return {"SpecialButton", [](engine::Transform* parent) -> engine::GameObject& {
                 engine::GameObject& root = engine::CreateUiObject("SpecialButton", parent);
-                auto& icon = root.AddComponent<engine::Image>();
+                auto& badge = root.AddComponent<engine::Image>();
                 root.AddComponent<engine::Button>();
                 auto& button = root.AddComponent<HeroSpecialAttackButton>();
-                button.heroIcon = &icon;
+                button.heroBadge = &badge;
+                button.heroIcon = &engine::CreateUiObject("Icon", &root.transform()).AddComponent<engine::Image>();
+                button.heroSymbol = &engine::CreateUiObject("Symbol", &root.transform()).AddComponent<engine::Image>();
+                button.readyGlow = &engine::CreateUiObject("Glow", &root.transform()).AddComponent<engine::Image>();
                 auto& fill = engine::CreateUiObject("Fill", &root.transform()).AddComponent<engine::Image>();
                 fill.SetType(engine::ImageType::Filled);
                 button.buttonFill = &fill;
@@ -329,12 +332,16 @@ TEST(HeroSpecialAttack, ChargesOnlyDuringWavesWithTwoSecondsAddedAtEachStart) {
     h.StepSeconds(9.24, FRAME);
     EXPECT_LT(world.Fill(), 1.0f);
     EXPECT_FALSE(special->CanPerformSpecialAttack());
+    EXPECT_FALSE(world.Button()->IsReady());
     h.StepSeconds(0.06, FRAME);
     EXPECT_EQ(world.Fill(), 1.0f);
+    EXPECT_TRUE(world.Button()->IsReady()) << "the glow shows with the full charge";
     EXPECT_GT(engine::Engine::Current().tweens().ActiveCount(&world.Button()->transform()), 0) << "charged punch";
 
     // Fired, then the wave ends with 3 s of charge missing: the next one is full 5 s after it starts.
     ASSERT_TRUE(special->TryPerformSpecialAttack());
+    h.Step(1, FRAME);
+    EXPECT_FALSE(world.Button()->IsReady()) << "fired: the glow goes with the charge";
     h.StepSeconds(7.29 - 3, FRAME);
     world.EndWave();
     h.StepSeconds(30, FRAME);
@@ -386,14 +393,63 @@ TEST(HeroSpecialAttackButton, FiresAfterHalfASecondOfRealTimeWhileTheGameIsPause
     EXPECT_NEAR(caption.transform().position().y - captionY, 0.1f * engine::Screen::height(), 0.5f);
 }
 
-TEST(HeroSpecialAttackButton, TapsOnAnAttackThatIsNotReadyDoNothing) {
+TEST(HeroSpecialAttackButton, ATapOnAnAttackThatIsNotReadyOnlyShakesTheButtonAlsoWhilePaused) {
     SpecialWorld world;
     world.stat.specialAttackCooldown = 5;
     world.AddWaves(2);
     world.Build(Kind<AreaDamageSpecialAttack>(), {.fights = true});
     world.StartWave();
+    auto& h = world.w.h;
+    h.SetTimeScale(0);
+    engine::Transform& t = world.Button()->transform();
     world.Tap();
     EXPECT_FALSE(world.Button()->specialAttackRoutine.IsRunning());
+    h.StepSeconds(0.05, FRAME);
+    EXPECT_GT(std::abs(glm::eulerAngles(t.localRotation()).z), 0.01f) << "shaking";
+    world.Tap();  // a second refusal restarts the shake from rest
+    h.StepSeconds(0.4, FRAME);
+    EXPECT_NEAR(std::abs(glm::eulerAngles(t.localRotation()).z), 0.0f, 1e-4f) << "back at rest";
+    EXPECT_FALSE(world.Button()->IsReady());
+}
+
+TEST(HeroSpecialAttackButton, WearsItsHerosColourAndSymbol) {
+    SpecialWorld world;
+    world.stat.heroColor = {0.2f, 0.4f, 0.9f, 1.0f};
+    world.stat.symbolSprite = "symbol_test";
+    world.Build(Kind<AreaDamageSpecialAttack>());
+    EXPECT_EQ(world.Button()->heroBadge->color(), world.stat.heroColor);
+    EXPECT_EQ(world.Button()->heroSymbol->sprite(), "symbol_test");
+}
+
+TEST(HeroSpecialAttackLister, OrdersTheButtonsLeftToRightByTheirHeroesWhereverTheyArrive) {
+    SpecialWorld world;
+    world.Build(Kind<AreaDamageSpecialAttack>());  // its hero stands at x 50
+    auto addHero = [&](float x) {
+        engine::GameObject& hero = engine::CreateGameObject("Hero");
+        hero.transform().SetPosition({x, HERO_POS.y, HERO_POS.z});
+        hero.AddComponent<DraggableObject>().gridSize = {2, 2};
+        hero.AddComponent<HeroMergeController>();
+        auto& controller = hero.AddComponent<HeroAttackController>();
+        controller.statSO = &world.stat;
+        controller.SetEnabled(true);
+        controller.SetUpSpecialAttack();
+        controller.SetEnabled(false);
+        return &hero;
+    };
+    engine::GameObject* right = addHero(60);
+    addHero(40);
+    world.w.h.Step(2, FRAME);
+    auto order = [&] {
+        std::vector<float> xs;
+        for (engine::Transform* child : world.lister->specialAttackHolder->children())
+            xs.push_back(child->gameObject().GetComponent<HeroSpecialAttackButton>()->GetSpecialAttack()->transform().position().x);
+        return xs;
+    };
+    EXPECT_EQ(order(), (std::vector<float>{40, 50, 60}));
+
+    right->transform().SetPosition({30, HERO_POS.y, HERO_POS.z});  // moved to the far left
+    world.w.h.Step(1, FRAME);
+    EXPECT_EQ(order(), (std::vector<float>{30, 40, 50}));
 }
 
 TEST(HeroSpecialAttack, KeepsItsChargeWhenTheTargetDiesDuringTheButtonDelay) {

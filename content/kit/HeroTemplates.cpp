@@ -139,15 +139,15 @@ engine::GameObject& BuildHero(engine::Transform* parent, const HeroKind& kind) {
     hero.AddComponent<HeroOrientationController>().mesh = &model.transform();
     hero.AddComponent<HeroAttackController>().statSO = &kind.stat;
 
-    // Above the symbol, tilted towards the camera as it is, and sized so that four stars span one
+    // Above the symbol, tilted towards the camera as it is, and sized so that four stars span about one
     // cell: countable at a glance without reaching over a neighbour's.
     engine::GameObject& stars = engine::CreateGameObject("MergeStars", &hero.transform());
-    stars.transform().SetLocalPosition({0, 2.6f, 0});
+    stars.transform().SetLocalPosition({0, 2.8f, 0});
     stars.transform().SetLocalRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     // One star per level from 0 to the top level: four at level 3.
     constexpr int STARS = HeroMergeController::MAX_MERGE_LEVEL + 1;
-    constexpr float STAR_SIZE = 0.46f;
-    constexpr float STAR_STEP = 0.48f;
+    constexpr float STAR_SIZE = 0.75f;
+    constexpr float STAR_STEP = 0.55f;  // the points interlock a little: the row stays about one cell wide
     for (int i = 0; i < STARS; ++i) {
         engine::GameObject& star = engine::CreateGameObject("Star" + std::to_string(i), &stars.transform());
         star.transform().SetLocalPosition({STAR_STEP * (static_cast<float>(i) - 0.5f * (STARS - 1)), 0, 0});

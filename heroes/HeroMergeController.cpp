@@ -8,6 +8,7 @@
 #include "heroes/BackpackManager.h"
 #include "heroes/DraggableObject.h"
 #include "heroes/HeroAttackController.h"
+#include "heroes/HeroMergeFeedback.h"
 #include "heroes/MergeTextPoolable.h"
 #include "interface/GlobalAudioManager.h"
 #include "interface/ToastMessagePopup.h"
@@ -24,6 +25,7 @@ const HeroStatSO* TypeOf(const DraggableObject& hero) {
 void HeroMergeController::OnCreate() {
     draggable = GetComponent<DraggableObject>();
     attackController = GetComponent<HeroAttackController>();
+    feedback = gameObject().GetComponentInChildren<HeroMergeFeedback>();
 }
 
 // Components added one by one outside a build run their creation step before their neighbours
@@ -36,6 +38,11 @@ DraggableObject* HeroMergeController::Draggable() {
 HeroAttackController* HeroMergeController::AttackController() {
     if (!attackController) attackController = GetComponent<HeroAttackController>();
     return attackController.Get();
+}
+
+HeroMergeFeedback* HeroMergeController::Feedback() {
+    if (!feedback) feedback = gameObject().GetComponentInChildren<HeroMergeFeedback>();
+    return feedback.Get();
 }
 
 const HeroStatSO* HeroMergeController::GetHeroStatSO() {
@@ -74,6 +81,7 @@ void HeroMergeController::Merge(DraggableObject* mergeTarget) {
     mergeLevel = std::min(mergeLevel + 1, MAX_MERGE_LEVEL);
     HeroMergedEvent.Raise(mergedHero);
 
+    if (HeroMergeFeedback* fx = Feedback()) fx->Play();
     DraggableObject* self = Draggable();
     if (self && mergeInfoTextRecipe)
         if (MergeTextPoolable* label = mergeInfoTextRecipe->Request<MergeTextPoolable>())

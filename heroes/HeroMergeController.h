@@ -11,6 +11,7 @@ namespace game {
 
 class DraggableObject;
 class HeroAttackController;
+class HeroMergeFeedback;
 class HeroStatSO;
 
 // On the root of every hero, next to its DraggableObject and HeroAttackController.
@@ -20,6 +21,7 @@ public:
         w.Required("mergeInfoTextRecipe", mergeInfoTextRecipe);
         w.RequiredFound("draggable", draggable);
         w.RequiredFound("attackController", attackController);
+        w.Optional("feedback", feedback);  // a hero without a body merges unseen
     }
     static constexpr int MAX_MERGE_LEVEL = 3;
 
@@ -33,6 +35,7 @@ public:
     int mergeLevel = 0;
     engine::Ref<DraggableObject> draggable;               // on the same object, taken when created
     engine::Ref<HeroAttackController> attackController;  // on the same object, taken when created
+    engine::Ref<HeroMergeFeedback> feedback;             // among its descendants, taken when created
 
     void OnCreate() override;
 
@@ -42,7 +45,8 @@ public:
     // CanMerge's answer without the toast: for a player weighing moves it has not made.
     bool IsMergeableWith(DraggableObject* mergeTarget);
     // Removes `mergeTarget` from the battle, raises this hero one level and gives it a random
-    // available type (its own when the battle has none). Callers check CanMerge.
+    // available type (its own when the battle has none), then flashes and pops it, shows the label
+    // and plays the level-up sound. Callers check CanMerge.
     void Merge(DraggableObject* mergeTarget);
     // Sets the level (clamped to 0..MAX_MERGE_LEVEL) and raises HeroMergedEvent with
     // `targetHeroStatSO` whenever `level` differs from the current one. Used by the resume and the
@@ -57,6 +61,7 @@ private:
     MergeCheck CheckMerge(DraggableObject* mergeTarget);
     DraggableObject* Draggable();
     HeroAttackController* AttackController();
+    HeroMergeFeedback* Feedback();
 };
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "heroes/HeroAttackController.h"
 #include "heroes/HeroBullet.h"
 #include "heroes/HeroMergeController.h"
+#include "heroes/HeroMergeFeedback.h"
 #include "heroes/HeroMissile.h"
 #include "heroes/HeroOrientationController.h"
 #include "heroes/HeroSpecialAttack.h"
@@ -114,7 +115,8 @@ engine::GameObject& BuildHero(engine::Transform* parent, const HeroKind& kind) {
     engine::GameObject& model = engine::CreateGameObject("Model", &hero.transform());
     model.transform().SetLocalPosition({0, 0.5f, 0});
     const float girth = 0.7f + 0.3f * static_cast<float>(std::min(size.x, size.y) - 1);
-    AddBody(&model.transform(), kind.look.shape, kind.look.color, glm::vec3(girth, 1.0f, girth));
+    AddBody(&model.transform(), kind.look.shape, kind.look.color, glm::vec3(girth, 1.0f, girth))
+        .AddComponent<HeroMergeFeedback>();
     // The attack animation plays on the turning model; a merge swaps in the new type's set.
     model.AddComponent<engine::Animator>().SetController(kind.stat.animator);
     model.AddComponent<HeroAnimator>();
@@ -148,14 +150,21 @@ engine::GameObject& BuildHero(engine::Transform* parent, const HeroKind& kind) {
     hero.AddComponent<HeroOrientationController>().mesh = &model.transform();
     hero.AddComponent<HeroAttackController>().statSO = &kind.stat;
 
+    // Above the symbol, tilted towards the camera as it is, and sized so that four stars span about one
+    // cell: countable at a glance without reaching over a neighbour's.
     engine::GameObject& stars = engine::CreateGameObject("MergeStars", &hero.transform());
-    stars.transform().SetLocalPosition({0, 2.2f, 0});
+    stars.transform().SetLocalPosition({0, 2.8f, 0});
+    stars.transform().SetLocalRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     // One star per level from 0 to the top level: four at level 3.
     constexpr int STARS = HeroMergeController::MAX_MERGE_LEVEL + 1;
+    constexpr float STAR_SIZE = 0.75f;
+    constexpr float STAR_STEP = 0.55f;  // the points interlock a little: the row stays about one cell wide
     for (int i = 0; i < STARS; ++i) {
         engine::GameObject& star = engine::CreateGameObject("Star" + std::to_string(i), &stars.transform());
-        star.transform().SetLocalPosition({0.5f * (static_cast<float>(i) - 0.5f * (STARS - 1)), 0, 0});
-        star.AddComponent<engine::SpriteRenderer>().sprite = "star";
+        star.transform().SetLocalPosition({STAR_STEP * (static_cast<float>(i) - 0.5f * (STARS - 1)), 0, 0});
+        auto& starSprite = star.AddComponent<engine::SpriteRenderer>();
+        starSprite.sprite = "star";
+        starSprite.size = glm::vec2(STAR_SIZE);
     }
     stars.AddComponent<MergeLevelIndicator>();
     return hero;

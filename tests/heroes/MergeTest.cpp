@@ -1,7 +1,9 @@
 // Merging: which heroes merge, the level and the random new type, the consumed hero leaving the
-// roster, the level stars and the rising label with its stat arrows.
+// roster, the level stars, the flash and scale pop of the raised hero, and the rising label with its
+// stat arrows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -16,11 +18,14 @@
 #include "engine/SphereCollider.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "foundation/PoolingManager.h"
+#include "foundation/QuillShaderUtilities.h"
 #include "heroes/HeroAttackController.h"
 #include "heroes/HeroBullet.h"
+#include "heroes/HeroMergeFeedback.h"
 #include "heroes/HeroStatSO.h"
 #include "heroes/MergeLevelIndicator.h"
 #include "heroes/MergeTextPoolable.h"
@@ -36,6 +41,7 @@ namespace {
 const glm::vec4 STAR_COLOR{1.0f, 0.8f, 0.1f, 1.0f};
 const glm::vec4 GREEN{0, 1, 0, 1};
 const glm::vec4 RED{1, 0, 0, 1};
+const glm::vec3 BODY_SCALE{0.8f, 1.2f, 0.8f};
 
 class MergeTest : public heroes_test::RosterBoard {
 protected:
@@ -47,10 +53,14 @@ protected:
         scout = &AddType("Scout", {1, 1});
     }
 
-    // A board hero with the merge label recipe and four level stars.
+    // A board hero with the merge label recipe, four level stars and a drawn body under its mesh.
     HeroStatSO& AddType(const std::string& name, glm::ivec2 size) {
         return RosterBoard::AddType(name, size, true, [this](engine::GameObject& hero) {
             hero.GetComponent<HeroMergeController>()->mergeInfoTextRecipe = &labelRecipe;
+            engine::GameObject& body = engine::CreateGameObject("Body", hero.GetComponent<DraggableObject>()->mesh.Get());
+            body.transform().SetLocalScale(BODY_SCALE);
+            body.AddComponent<engine::MeshRenderer>();
+            body.AddComponent<HeroMergeFeedback>();
             engine::GameObject& stars = engine::CreateGameObject("Stars", &hero.transform());
             stars.AddComponent<MergeLevelIndicator>();
             for (int i = 0; i < 4; ++i)
@@ -91,6 +101,13 @@ protected:
     }
 
     static HeroMergeController& Merger(const DraggableObject& hero) { return *hero.GetMergeController(); }
+    static HeroMergeFeedback& Feedback(const DraggableObject& hero) {
+        return *hero.gameObject().GetComponentInChildren<HeroMergeFeedback>();
+    }
+    // The highlight the body is drawn with.
+    static float DrawnFlash(const DraggableObject& hero) {
+        return Feedback(hero).body->propertyBlock().GetFloat(QuillToonKeywords::pulse());
+    }
     static std::vector<engine::SpriteRenderer*> Stars(const DraggableObject& hero) {
         std::vector<engine::SpriteRenderer*> stars;
         hero.gameObject().GetComponentInChildren<MergeLevelIndicator>(true)->gameObject().GetComponentsInChildren(stars, true);
@@ -285,6 +302,46 @@ TEST_F(MergeTest, LevelsClimbToThreeWithAStarEachAndStopThere) {
     EXPECT_EQ(Merger(standing).mergeLevel, 0);
     EXPECT_EQ(DrawnStars(standing), 1);
     EXPECT_EQ(events, 3);
+}
+
+TEST_F(MergeTest, AMergeFlashesAndPopsTheRaisedHeroAndBothSettle) {
+    BuildBattle();
+    DraggableObject& standing = Spawn(*archer, *battle, {0, 0});
+    const engine::Transform& body = Feedback(standing).transform();
+    EXPECT_EQ(DrawnFlash(standing), 0.0f);
+
+    // The second merge lands mid-pop: the pops do not stack and the scale still comes back to rest.
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        DraggableObject& dragged = Spawn(*archer, *backpackGrid, {0, 0}, Merger(standing).GetHeroStatSO(), level - 1);
+        ASSERT_TRUE(Merger(standing).CanMerge(&dragged));
+        Merger(standing).Merge(&dragged);
+        EXPECT_EQ(DrawnFlash(standing), 1.0f);
+        EXPECT_TRUE(Feedback(standing).isPopping());
+        EXPECT_TRUE(Played("test_HeroLevelUp"));
+        // The merged-away hero shows nothing.
+        EXPECT_EQ(Feedback(dragged).flash(), 0.0f);
+        if (level == 1) h.Step(6);
+    }
+
+    float previousFlash = DrawnFlash(standing);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+        h.Step();
+        EXPECT_LE(DrawnFlash(standing), previousFlash);
+        previousFlash = DrawnFlash(standing);
+        widest = std::max(widest, body.localScale().x / BODY_SCALE.x);
+    }
+    EXPECT_GT(widest, 1.1f);  // a pop the eye catches
+    EXPECT_EQ(DrawnFlash(standing), 0.0f);
+    EXPECT_FALSE(Feedback(standing).isPopping());
+    EXPECT_EQ(body.localScale(), BODY_SCALE);
+
+    // A level set by the resume or the tutorial is no merge: no flash, no pop.
+    Merger(standing).SetMergeLevel(0, archer);
+    EXPECT_EQ(DrawnFlash(standing), 0.0f);
+    EXPECT_FALSE(Feedback(standing).isPopping());
+    EXPECT_FALSE(h.HasLog(engine::LogType::Error, ""));
 }
 
 TEST_F(MergeTest, TheConsumedHeroLeavesTheOfferAndTheActiveCount) {

@@ -13,7 +13,8 @@ namespace game {
 
 void EnemyHealthBar::OnCreate() {
     unit = gameObject().GetComponentInParent<EnemyUnit>();
-    healthBar = gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
+    if (!healthBar) healthBar = gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
+    backBlock.SetColor(colorID, look.back);
     if (!healthBar) engine::Log::Error("EnemyHealthBar | " + gameObject().name() + " has no mesh renderer");
     EnemyUnit* u = unit.Get();
     if (!u) {
@@ -32,7 +33,7 @@ void EnemyHealthBar::OnLateUpdate() {
     // Writing an unchanged value again would change nothing the drawer sees.
     if (ratio.currentValue == writtenRatio) return;
     writtenRatio = ratio.currentValue;
-    mpb.SetFloat(ratioID, ratio.currentValue);
+    WriteFill(ratio.currentValue);
     WriteBlock();
 }
 
@@ -40,6 +41,8 @@ void EnemyHealthBar::SetAlpha(float value) {
     alpha = value;
     visible = value > 0;
     mpb.SetFloat(alphaID, value);
+    mpb.SetFloat(drawAlphaID, value);
+    backBlock.SetFloat(drawAlphaID, value);
     WriteBlock();
 }
 
@@ -62,7 +65,7 @@ void EnemyHealthBar::OnPoolLeave(StandardPoolable*) {
     ratio.currentValue = 1;
     ratio.targetValue = 1;
     writtenRatio = 1;
-    mpb.SetFloat(ratioID, 1.0f);
+    WriteFill(1.0f);
     SetAlpha(0);
 }
 
@@ -71,8 +74,21 @@ void EnemyHealthBar::OnPoolReturn(StandardPoolable*) {
     fadeTween.Kill(false);
 }
 
+void EnemyHealthBar::WriteFill(float value) {
+    mpb.SetFloat(ratioID, value);
+    mpb.SetColor(colorID, HealthBarFillColor(look, value));
+    if (engine::Transform* t = fill.Get()) {
+        // Shrinks towards the bar's left end: the unit quad spans -0.5..0.5.
+        const glm::vec3 p = t->localPosition();
+        t->SetLocalPosition({(value - 1.0f) * 0.5f, p.y, p.z});
+        const glm::vec3 s = t->localScale();
+        t->SetLocalScale({std::max(value, 0.0001f), s.y, s.z});
+    }
+}
+
 void EnemyHealthBar::WriteBlock() {
     if (engine::MeshRenderer* r = healthBar.Get()) r->SetPropertyBlock(mpb);
+    if (engine::MeshRenderer* r = back.Get()) r->SetPropertyBlock(backBlock);
 }
 
 }  // namespace game

@@ -1,9 +1,12 @@
 // The bar over an enemy: hidden until its first non-lethal hit, then easing towards the health
-// left. Drawn by the bar's mesh renderer through the "_Alpha" and "_Ratio" parameters.
+// left. A dark back and a fill child scaled from the left to the health left, coloured from green
+// to red; "_Alpha" and "_Ratio" on the fill's renderer carry the fade and the fill amount.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "battle/EnemyTemplates.h"
+#include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Wiring.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -21,17 +24,25 @@ class EnemyHealthBar : public engine::Behaviour {
 public:
     void DeclareWiring(engine::Wiring& w) const override {
         w.RequiredFound("healthBar", healthBar);
+        w.Optional("back", back);
+        w.Optional("fill", fill);
         w.RequiredFound("unit", unit);
     }
     static constexpr float FADE_IN_SECONDS = 0.5f;
     static inline const int alphaID = engine::Shader::PropertyToID("_Alpha");
     static inline const int ratioID = engine::Shader::PropertyToID("_Ratio");
+    static inline const int colorID = engine::Shader::PropertyToID("_Color");
+    static inline const int drawAlphaID = engine::Shader::PropertyToID("_alpha");  // the drawer's opacity
 
     BlendableFloat ratio;  // content smoothing; current and target fill
-    engine::Ref<engine::MeshRenderer> healthBar;  // among the children (this object included)
+    engine::Ref<engine::MeshRenderer> healthBar;  // the fill; among the children when not set
+    engine::Ref<engine::MeshRenderer> back;       // dark back; faded with the fill
+    engine::Ref<engine::Transform> fill;          // scaled in x to the fill amount, kept left-aligned
+    EnemyHealthBarLook look;
     bool visible = false;
     engine::Ref<EnemyUnit> unit;  // in the parents
     engine::MaterialPropertyBlock mpb;
+    engine::MaterialPropertyBlock backBlock;
 
     void OnCreate() override;
     // Every frame after the updates: one blending step, written to "_Ratio".
@@ -46,6 +57,7 @@ private:
     void OnPoolLeave(StandardPoolable* poolable);
     void OnPoolReturn(StandardPoolable* poolable);
     void WriteBlock();
+    void WriteFill(float value);
 
     float alpha = 0;
     float writtenRatio = -1;

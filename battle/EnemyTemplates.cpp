@@ -51,7 +51,7 @@ glm::vec3 BodyScale(PrimitiveShape shape, float size) {
 }
 
 std::shared_ptr<engine::Mesh> BuildModelMesh(const EnemyDefinition& d) {
-    const float s = d.look.size;
+    const float s = d.look.size * d.look.modelScale;
     auto mesh = std::make_shared<engine::Mesh>(d.name + " model");
     mesh->AddPart(d.look.shape, {0.0f, s * 0.5f, 0.0f}, BodyScale(d.look.shape, s), d.look.color);
     // Eyes on the front (+z, the walking direction), so the facing reads at a glance.
@@ -61,18 +61,26 @@ std::shared_ptr<engine::Mesh> BuildModelMesh(const EnemyDefinition& d) {
         mesh->AddPart(PrimitiveShape::Sphere, eye, glm::vec3(s * 0.16f), white);
         mesh->AddPart(PrimitiveShape::Sphere, eye + glm::vec3(0.0f, 0.0f, s * 0.06f), glm::vec3(s * 0.07f), black);
     }
-    if (d.type != EnemyType::Base) {
-        // Elites wear shoulder plates, bosses horns.
-        const glm::vec4 trim = d.type == EnemyType::Boss ? glm::vec4(0.95f, 0.85f, 0.3f, 1.0f)
-                                                         : glm::vec4(0.75f, 0.75f, 0.85f, 1.0f);
-        for (float side : {-1.0f, 1.0f}) {
-            if (d.type == EnemyType::Boss)
-                mesh->AddPart(PrimitiveShape::Cylinder, {side * s * 0.25f, s * 1.02f, 0.0f},
-                              {s * 0.08f, s * 0.12f, s * 0.08f}, trim);
-            else
-                mesh->AddPart(PrimitiveShape::Box, {side * s * 0.38f, s * 0.75f, 0.0f}, {s * 0.22f, s * 0.12f, s * 0.3f},
-                              trim);
-        }
+    // The trim gives each kind its own outline: a shield held in front, broad shoulder plates, or
+    // horns and a crown.
+    const glm::vec4 steel(0.75f, 0.75f, 0.85f, 1.0f), gold(0.95f, 0.85f, 0.3f, 1.0f);
+    switch (d.look.trim) {
+        case EnemyTrim::Shield:
+            mesh->AddPart(PrimitiveShape::Box, {s * 0.3f, s * 0.48f, s * 0.36f}, {s * 0.5f, s * 0.62f, s * 0.08f}, steel);
+            mesh->AddPart(PrimitiveShape::Sphere, {s * 0.3f, s * 0.48f, s * 0.41f}, glm::vec3(s * 0.14f), gold);
+            break;
+        case EnemyTrim::Pauldrons:
+            for (float side : {-1.0f, 1.0f})
+                mesh->AddPart(PrimitiveShape::Box, {side * s * 0.5f, s * 0.8f, 0.0f}, {s * 0.36f, s * 0.22f, s * 0.5f},
+                              steel);
+            break;
+        case EnemyTrim::Horns:
+            for (float side : {-1.0f, 1.0f})
+                mesh->AddPart(PrimitiveShape::Cylinder, {side * s * 0.3f, s * 1.05f, 0.0f},
+                              {s * 0.09f, s * 0.16f, s * 0.09f}, gold);
+            mesh->AddPart(PrimitiveShape::Cylinder, {0.0f, s * 1.0f, 0.0f}, {s * 0.3f, s * 0.05f, s * 0.3f}, gold);
+            break;
+        case EnemyTrim::Plain: break;
     }
     return mesh;
 }
@@ -98,6 +106,7 @@ struct SharedParts {
     std::shared_ptr<engine::Mesh> barMesh;
     std::shared_ptr<engine::Material> modelMaterial;
     std::shared_ptr<engine::Material> barMaterial;
+    std::shared_ptr<engine::Material> barBackMaterial;
     std::shared_ptr<const engine::AnimatorController> animations;
 };
 
@@ -117,22 +126,42 @@ engine::GameObject& BuildEnemy(const SharedParts& parts, engine::Transform* pare
 
     engine::GameObject& picture = engine::CreateGameObject("Picture", &model.transform());
     picture.SetLayer(layer);
-    picture.transform().SetLocalPosition({0.0f, s * 0.5f, 0.0f});
+    const float drawn = s * d.look.modelScale;
+    picture.transform().SetLocalPosition({0.0f, drawn * 0.5f, 0.0f});
     auto& sprite = picture.AddComponent<engine::SpriteRenderer>();
     sprite.sprite = std::string("enemy_") + KindName(d.type);
     sprite.color = d.look.color;
-    sprite.size = glm::vec2(s);
+    sprite.size = glm::vec2(drawn);
 
-    // The hit collider sits on the root: one transform less to place every physics step.
+    // The hit collider sits on the root: one transform less to place every physics step. It keeps
+    // the body's own size whatever the model's scale, so hits and reach stay as they were.
     root.AddComponent<engine::SphereCollider>(s * 0.5f, glm::vec3(0.0f, s * 0.5f, 0.0f));
 
+    // The bar sits above the drawn model; a boss's is larger.
+    const float barScale = d.look.modelScale * (d.type == EnemyType::Boss ? d.healthBar.bossScale : 1.0f);
+    const glm::vec2 barSize = d.healthBar.size * barScale;
     engine::GameObject& bar = engine::CreateGameObject("HealthBar", &root.transform());
     bar.SetLayer(layer);
-    bar.transform().SetLocalPosition({0.0f, s + 0.35f, 0.0f});
-    bar.transform().SetLocalScale({std::max(s, 0.8f), 0.14f, 1.0f});
-    bar.AddComponent<engine::MeshFilter>(parts.barMesh);
-    bar.AddComponent<engine::MeshRenderer>().SetSharedMaterial(parts.barMaterial);
-    bar.AddComponent<EnemyHealthBar>().ratio.smoothing = d.healthBarSmoothing;
+    bar.transform().SetLocalPosition({0.0f, drawn + 0.35f * d.look.modelScale, 0.0f});
+    bar.transform().SetLocalScale({std::max(s, 0.8f) * barSize.x, barSize.y, 1.0f});
+    engine::GameObject& back = engine::CreateGameObject("Back", &bar.transform());
+    back.SetLayer(layer);
+    back.AddComponent<engine::MeshFilter>(parts.barMesh);
+    auto& backRenderer = back.AddComponent<engine::MeshRenderer>();
+    backRenderer.SetSharedMaterial(parts.barBackMaterial);
+    engine::GameObject& fill = engine::CreateGameObject("Fill", &bar.transform());
+    fill.SetLayer(layer);
+    // A little inset, so the back frames the fill.
+    fill.transform().SetLocalScale({1.0f, 0.7f, 1.0f});
+    fill.AddComponent<engine::MeshFilter>(parts.barMesh);
+    auto& fillRenderer = fill.AddComponent<engine::MeshRenderer>();
+    fillRenderer.SetSharedMaterial(parts.barMaterial);
+    auto& healthBar = bar.AddComponent<EnemyHealthBar>();
+    healthBar.ratio.smoothing = d.healthBarSmoothing;
+    healthBar.look = d.healthBar;
+    healthBar.healthBar = &fillRenderer;
+    healthBar.back = &backRenderer;
+    healthBar.fill = &fill.transform();
 
     root.AddComponent<EnemyPoolable>();
     root.AddComponent<EnemyUnit>().type = d.type;
@@ -156,10 +185,15 @@ engine::GameObject& BuildEnemy(const SharedParts& parts, engine::Transform* pare
 
 EnemyLook DefaultEnemyLook(EnemyType type) {
     switch (type) {
-        case EnemyType::Elite: return {PrimitiveShape::Box, {0.55f, 0.35f, 0.8f, 1.0f}, 1.3f};
-        case EnemyType::Boss: return {PrimitiveShape::Sphere, {0.85f, 0.2f, 0.2f, 1.0f}, 2.0f};
-        default: return {PrimitiveShape::Capsule, {0.4f, 0.75f, 0.3f, 1.0f}, 1.0f};
+        case EnemyType::Elite: return {PrimitiveShape::Box, {0.55f, 0.35f, 0.8f, 1.0f}, 1.3f, EnemyTrim::Pauldrons};
+        case EnemyType::Boss: return {PrimitiveShape::Sphere, {0.85f, 0.2f, 0.2f, 1.0f}, 2.0f, EnemyTrim::Horns};
+        default: return {PrimitiveShape::Capsule, {0.4f, 0.75f, 0.3f, 1.0f}, 1.0f, EnemyTrim::Plain};
     }
+}
+
+glm::vec4 HealthBarFillColor(const EnemyHealthBarLook& look, float ratio) {
+    const float r = std::clamp(ratio, 0.0f, 1.0f);
+    return r >= 0.5f ? glm::mix(look.half, look.full, (r - 0.5f) * 2.0f) : glm::mix(look.empty, look.half, r * 2.0f);
 }
 
 engine::Template MakeEnemyTemplate(const EnemyDefinition& definition) {
@@ -170,6 +204,8 @@ engine::Template MakeEnemyTemplate(const EnemyDefinition& definition) {
     parts->barMesh = engine::Mesh::Primitive(PrimitiveShape::Quad);
     parts->modelMaterial = std::make_shared<engine::Material>("Toon/Opaque", definition.name + " body");
     parts->barMaterial = std::make_shared<engine::Material>(HealthBarShader(), definition.name + " health bar");
+    parts->barBackMaterial =
+        std::make_shared<engine::Material>(HealthBarShader(), definition.name + " health bar back");
     parts->animations = BuildAnimatorController(parts->definition);
     return engine::Template{definition.name, [parts](engine::Transform* parent) -> engine::GameObject& {
                                 return BuildEnemy(*parts, parent);

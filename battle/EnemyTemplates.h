@@ -14,11 +14,29 @@
 
 namespace game {
 
+// What an enemy carries besides its body, so that kinds sharing a rank still differ in outline.
+enum class EnemyTrim { Plain, Shield, Pauldrons, Horns };
+
 struct EnemyLook {
     engine::PrimitiveShape shape = engine::PrimitiveShape::Capsule;  // of the body
     glm::vec4 color{1.0f};
-    float size = 1.0f;  // height of the body in world units; the rest scales with it
+    float size = 1.0f;  // height of the body in world units; the hit collider scales with it
+    EnemyTrim trim = EnemyTrim::Plain;
+    float modelScale = 1.0f;  // the model and its bar are drawn this much larger; the collider is not
 };
+
+// The health bar's look: a dark back and a fill that turns from `full` through `half` to `empty`.
+struct EnemyHealthBarLook {
+    glm::vec4 back{0.08f, 0.08f, 0.1f, 0.85f};
+    glm::vec4 full{0.3f, 0.9f, 0.25f, 1.0f};
+    glm::vec4 half{1.0f, 0.85f, 0.2f, 1.0f};
+    glm::vec4 empty{0.95f, 0.2f, 0.15f, 1.0f};
+    glm::vec2 size{1.0f, 0.16f};  // world units at model scale 1
+    float bossScale = 1.6f;       // a boss's bar is this much wider and taller
+};
+
+// The fill's colour for the health left (0..1, clamped): `full` at 1, `half` at 0.5, `empty` at 0.
+[[nodiscard]] glm::vec4 HealthBarFillColor(const EnemyHealthBarLook& look, float ratio);
 
 struct EnemyDefinition {
     std::string name;  // the template's name and its objects'
@@ -29,6 +47,7 @@ struct EnemyDefinition {
     float attackCooldown = 2;         // bosses: seconds between attacks on the castle
     float orientationSmoothing = 10;  // how quickly the model turns to its direction of travel
     float healthBarSmoothing = 10;
+    EnemyHealthBarLook healthBar;
     const PoolRecipe* hitFXRecipe = nullptr;    // may be null
     const PoolRecipe* deathFXRecipe = nullptr;  // may be null
 };
@@ -39,7 +58,7 @@ EnemyLook DefaultEnemyLook(EnemyType type);
 
 // An enemy template: a root on the "Enemy" layer with the enemy's components, its body and hit
 // collider, a model (mesh of primitive parts, picture, animator with "Walk" and, for bosses,
-// "Attack") and a health bar. The template keeps its own copy of `definition`; the recipes it
+// "Attack") and a health bar (a dark "Back" and a "Fill" child scaled to the health left). The template keeps its own copy of `definition`; the recipes it
 // names must outlive it.
 engine::Template MakeEnemyTemplate(const EnemyDefinition& definition);
 

@@ -11,6 +11,10 @@ namespace game {
 namespace {
 constexpr Named<EnemyType> ENEMY_TYPES[] = {
     {"Base", EnemyType::Base}, {"Elite", EnemyType::Elite}, {"Boss", EnemyType::Boss}};
+constexpr Named<EnemyTrim> TRIMS[] = {{"Plain", EnemyTrim::Plain},
+                                      {"Shield", EnemyTrim::Shield},
+                                      {"Pauldrons", EnemyTrim::Pauldrons},
+                                      {"Horns", EnemyTrim::Horns}};
 }  // namespace
 
 void EnemiesReader::Read(ContentReader& r) {
@@ -20,9 +24,22 @@ void EnemiesReader::Read(ContentReader& r) {
         s.spinSpeed = r.Float(*fx, "deathEffect", "spinSpeed", std::nullopt);
         s.poolSize = r.Int(*fx, "deathEffect", "poolSize", std::nullopt, 1, MAX_POOL_SIZE);
     }
+    modelScale_ = r.Float(r.root(), "", "modelScale", std::nullopt, 0.1f, 10.0f);
+    if (const engine::JsonValue* bar = r.Object(r.root(), "", "healthBar")) ReadHealthBar(r, *bar);
     const engine::JsonValue& list = r.Array(r.root(), "", "enemies", true, 1);
     r.ForEachObject(list, "enemies",
                     [&](const engine::JsonValue& entry, const std::string& at) { ReadEnemy(r, entry, at); });
+}
+
+void EnemiesReader::ReadHealthBar(ContentReader& r, const engine::JsonValue& bar) {
+    EnemyHealthBarLook& b = healthBar_;
+    b.back = r.Color(bar, "healthBar", "back", std::nullopt);
+    b.full = r.Color(bar, "healthBar", "full", std::nullopt);
+    b.half = r.Color(bar, "healthBar", "half", std::nullopt);
+    b.empty = r.Color(bar, "healthBar", "empty", std::nullopt);
+    b.size.x = r.Float(bar, "healthBar", "width", std::nullopt, POSITIVE);
+    b.size.y = r.Float(bar, "healthBar", "height", std::nullopt, POSITIVE);
+    b.bossScale = r.Float(bar, "healthBar", "bossScale", std::nullopt, POSITIVE);
 }
 
 void EnemiesReader::ReadEnemy(ContentReader& r, const engine::JsonValue& entry, const std::string& at) {
@@ -35,6 +52,7 @@ void EnemiesReader::ReadEnemy(ContentReader& r, const engine::JsonValue& entry, 
         d.look.shape = r.Choice(*look, lookAt, "shape", SHAPES, "shape").value_or(d.look.shape);
         d.look.color = r.Color(*look, lookAt, "color", std::nullopt);
         d.look.size = r.Float(*look, lookAt, "size", std::nullopt, 0.1f, 10.0f);
+        d.look.trim = r.Choice(*look, lookAt, "trim", TRIMS, "trim").value_or(d.look.trim);
     }
     if (const engine::JsonValue* drop = r.Object(entry, at, "drop")) {
         const std::string dropAt = ContentReader::Join(at, "drop");
@@ -50,6 +68,8 @@ void EnemiesReader::ReadEnemy(ContentReader& r, const engine::JsonValue& entry, 
     }
     d.orientationSmoothing = r.Float(entry, at, "orientationSmoothing", 10.0f, POSITIVE);
     d.healthBarSmoothing = r.Float(entry, at, "healthBarSmoothing", 10.0f, POSITIVE);
+    d.look.modelScale = modelScale_;
+    d.healthBar = healthBar_;
     d.deathFXRecipe = &db_.deathFXRecipe_;
     d.hitFXRecipe = &HitFXRecipe();
     const int poolSize = r.Int(entry, at, "poolSize", std::nullopt, 1, MAX_POOL_SIZE);

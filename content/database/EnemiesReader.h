@@ -1,6 +1,7 @@
 // Reads enemies.json: the enemies' death effect and every enemy kind with its template and pool.
 #pragma once
 
+#include "battle/EnemyTemplates.h"
 #include "content/database/ContentReader.h"
 
 namespace game {
@@ -15,9 +16,12 @@ public:
 
 private:
     void ReadEnemy(ContentReader& r, const engine::JsonValue& entry, const std::string& at);
+    void ReadHealthBar(ContentReader& r, const engine::JsonValue& bar);
 
     ContentDatabase& db_;
     bool currenciesListed_;
+    float modelScale_ = 1.0f;  // shared by every kind
+    EnemyHealthBarLook healthBar_;
 };
 
 }  // namespace game

@@ -123,6 +123,16 @@ TEST_F(EnemyUnitTest, HealthBarShowsOnTheFirstHitAndEasesToTheNewRatio) {
     world.h.StepSeconds(1.0, EnemyTestWorld::FRAME);
     EXPECT_FLOAT_EQ(renderer.propertyBlock().GetFloat(EnemyHealthBar::alphaID), 1);
     EXPECT_NEAR(renderer.propertyBlock().GetFloat(EnemyHealthBar::ratioID), 0.6f, 1e-3f);
+    // The drawn fill follows: 60 % wide, still flush with the bar's left end, its colour the one
+    // for 60 %; the dark back fades in with it.
+    const engine::Transform& fill = *bar.fill;
+    EXPECT_NEAR(fill.localScale().x, 0.6f, 1e-3f);
+    EXPECT_NEAR(fill.localPosition().x - fill.localScale().x * 0.5f, -0.5f, 1e-3f);
+    const glm::vec4 color = renderer.propertyBlock().GetColor(EnemyHealthBar::colorID);
+    const glm::vec4 expected = HealthBarFillColor(bar.look, renderer.propertyBlock().GetFloat(EnemyHealthBar::ratioID));
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(color[k], expected[k], 1e-4f);
+    EXPECT_FLOAT_EQ(bar.back->propertyBlock().GetFloat(EnemyHealthBar::drawAlphaID), 1);
+    EXPECT_EQ(bar.back->propertyBlock().GetColor(EnemyHealthBar::colorID), bar.look.back);
 
     // A unit without maximum health shows an empty bar, not NaN.
     e->unit->maxHealth = 0;

@@ -255,16 +255,7 @@ using hud::StretchedRect;
 using hud::UiRect;
 
 void BuildCurrencies(Transform& safeArea, const ContentDatabase& content) {
-    RectTransform& row = *engine::GetRectTransform(engine::CreateUiObject("ResourceManager", &safeArea));
-    row.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    row.SetPivot({0.5f, 1.0f});
-    row.SetAnchoredPosition({0.0f, -24.0f});
-    row.SetSizeDelta({0.0f, 110.0f});
-    row.gameObject().AddComponent<ResourceManager>();
-    auto& layout = row.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
-    layout.SetSpacing(24.0f);
-    layout.SetPadding({32, 32, 0, 0});
-    layout.SetChildAlignment(engine::TextAnchor::MiddleLeft);
+    engine::Transform& row = BuildCurrencyRow(safeArea);
     // The battle shows its summoning gold and the gems that pay for revives.
     for (ResourceType type : {ResourceType::Gold, ResourceType::Gem})
         if (const CurrencySettings* currency = content.FindCurrency(type)) BuildCurrencyCounter(row, *currency);

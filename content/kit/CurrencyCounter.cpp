@@ -6,9 +6,11 @@
 #include "content/database/ContentDatabase.h"
 #include "content/kit/HudKit.h"
 #include "engine/GameObject.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "progression/ResourceManager.h"
 
 namespace game {
 
@@ -23,6 +25,20 @@ const glm::vec4 PANEL{0.0f, 0.0f, 0.0f, 0.45f};
 const glm::vec4 PLUS_GREEN{0.55f, 1.0f, 0.45f, 1.0f};
 
 }  // namespace
+
+engine::Transform& BuildCurrencyRow(engine::Transform& safeArea) {
+    RectTransform& row = *engine::GetRectTransform(engine::CreateUiObject("ResourceManager", &safeArea));
+    row.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    row.SetPivot({0.5f, 1.0f});
+    row.SetAnchoredPosition({0.0f, -24.0f});
+    row.SetSizeDelta({0.0f, 110.0f});
+    row.gameObject().AddComponent<ResourceManager>();
+    auto& layout = row.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    layout.SetSpacing(24.0f);
+    layout.SetPadding({32, 32, 0, 0});
+    layout.SetChildAlignment(engine::TextAnchor::MiddleLeft);
+    return row;
+}
 
 ResourceController& BuildCurrencyCounter(engine::Transform& row, const CurrencySettings& currency) {
     const std::string name = currency.name + "Counter";

@@ -9,6 +9,9 @@ namespace game {
 
 struct CurrencySettings;
 
+// The scene's top row of counters along the top of `safeArea`, holding its ResourceManager; the
+// counters are added to it with BuildCurrencyCounter.
+engine::Transform& BuildCurrencyRow(engine::Transform& safeArea);
 // Adds the counter under `row` (a horizontal layout) and returns its controller.
 ResourceController& BuildCurrencyCounter(engine::Transform& row, const CurrencySettings& currency);
 

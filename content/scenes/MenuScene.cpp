@@ -70,16 +70,7 @@ void BuildWorld(engine::Scene& scene) {
 // ---- top bar ----
 
 ResourceController* BuildTopBar(Transform& safeArea, const ContentDatabase& content, GameObject*& energyTimer) {
-    RectTransform& bar = *engine::GetRectTransform(engine::CreateUiObject("ResourceManager", &safeArea));
-    bar.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    bar.SetPivot({0.5f, 1.0f});
-    bar.SetAnchoredPosition({0.0f, -24.0f});
-    bar.SetSizeDelta({0.0f, 110.0f});
-    bar.gameObject().AddComponent<ResourceManager>();
-    auto& layout = bar.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
-    layout.SetSpacing(24.0f);
-    layout.SetPadding({32, 32, 0, 0});
-    layout.SetChildAlignment(engine::TextAnchor::MiddleLeft);
+    engine::Transform& bar = BuildCurrencyRow(safeArea);
     ResourceController* energy = nullptr;
     for (ResourceType type : {ResourceType::Energy, ResourceType::Gold, ResourceType::Gem}) {
         const CurrencySettings* currency = content.FindCurrency(type);

@@ -16,6 +16,12 @@ const game::ContentDatabase& ShippedContent() {
     return db;
 }
 
+std::string JoinedLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
 std::string ErrorLogs(const engine::Harness& h) {
     std::string out;
     for (const engine::LogLine& line : h.logs())

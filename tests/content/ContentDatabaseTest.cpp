@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/database/ContentDatabase.h"
+#include "tests/common/TestContent.h"
 #include "progression/HeroCardItemSO.h"
 #include "progression/RandomHeroCardItemSO.h"
 #include "engine/Json.h"
@@ -42,19 +43,13 @@ struct ContentCopy {
     }
 };
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += line + "\n";
-    return out;
-}
-
 }  // namespace
 
 TEST(ContentDatabase, ShippedContentLoadsWithoutErrors) {
     ContentDatabase db;
     const LoadResult result = db.Load();
     EXPECT_TRUE(result.ok);
-    EXPECT_TRUE(result.errors.empty()) << Joined(result.errors);
+    EXPECT_TRUE(result.errors.empty()) << gk::test::JoinedLines(result.errors);
 
     // References resolve to the records the database owns.
     ASSERT_FALSE(db.levels().empty());
@@ -223,7 +218,7 @@ TEST(ContentDatabase, FileThatIsNotJsonIsOneErrorAndItsReferencesAreNotBlamed) {
     ContentDatabase db;
     const LoadResult result = db.Load(copy.dir.str());
     EXPECT_FALSE(result.ok);
-    ASSERT_EQ(result.errors.size(), 1u) << Joined(result.errors);
+    ASSERT_EQ(result.errors.size(), 1u) << gk::test::JoinedLines(result.errors);
     EXPECT_EQ(result.errors[0].rfind("enemies.json: not valid JSON: ", 0), 0u) << result.errors[0];
 }
 

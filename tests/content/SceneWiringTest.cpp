@@ -18,16 +18,6 @@
 
 using namespace game;
 
-namespace {
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
-}  // namespace
-
 TEST(SceneWiring, EverySceneBuildsWithACleanCheck) {
     for (const GameSceneEntry& entry : GameSceneTable()) {
         for (bool heroBoard : {false, true}) {
@@ -41,7 +31,7 @@ TEST(SceneWiring, EverySceneBuildsWithACleanCheck) {
             sandbox.heroBoard = heroBoard;
             RegisterGameScenes(h.engine(), gk::test::ShippedContent(), sandbox);
             const engine::Scene& scene = h.engine().LoadSceneNow(entry.buildIndex);
-            EXPECT_EQ(Lines(scene.wiringErrors()), "");
+            EXPECT_EQ(gk::test::JoinedLines(scene.wiringErrors()), "");
         }
     }
 }
@@ -67,5 +57,5 @@ TEST(SceneWiring, EveryHeroTemplateAndWhatItMakesIsWired) {
     std::vector<std::string> templateErrors;
     for (const std::string& line : engine::CheckWiring(scene))
         if (line.find("TemplateCheck/") != std::string::npos) templateErrors.push_back(line);
-    EXPECT_EQ(Lines(templateErrors), "");
+    EXPECT_EQ(gk::test::JoinedLines(templateErrors), "");
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Wiring.h"
 #include "engine/ui/Image.h"
@@ -23,6 +24,11 @@ public:
     engine::Ref<engine::Image> itemBg;
 
     Item displayedItem;
+
+    // Raised at the end of DisplayItem with the item shown. Its subscribers are components of the
+    // same view that show more of the item (a hero card's name and colour), so they live and die
+    // with the displayer.
+    engine::Event<const Item&> ItemDisplayedEvent;
 
     // Remembers the item and shows its amount (plain decimal), icon and backdrop.
     void DisplayItem(const Item& item);

@@ -8,8 +8,8 @@
 #include "battle/WinPopup.h"
 #include "content/database/ContentDatabase.h"
 #include "content/kit/InterfaceKit.h"
+#include "content/kit/RewardView.h"
 #include "engine/GameObject.h"
-#include "engine/Template.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "heroes/GameplayHeroInfoPopup.h"
@@ -18,7 +18,6 @@
 #include "monetization/AdsManager.h"
 #include "monetization/GameEvents.h"
 #include "interface/UIShiny.h"
-#include "progression/ItemDisplayer.h"
 #include "progression/ItemLister.h"
 
 namespace game {
@@ -28,31 +27,14 @@ namespace {
 using engine::GameObject;
 namespace palette = ui::palette;
 
-// One granted reward: the item's icon over a tile, and its amount.
-const engine::Template& RewardTemplate() {
-    static const engine::Template templ{"Reward", [](engine::Transform* parent) -> GameObject& {
-        engine::Image& tile = ui::MakeImage(*parent, "Reward", glm::vec2(0.5f), {180.0f, 180.0f},
-                                            palette::PANEL_LIGHT, "rounded");
-        engine::Image& icon = ui::MakeImage(tile.transform(), "Icon", {0.5f, 0.62f}, {100.0f, 100.0f}, glm::vec4(1.0f));
-        engine::Text& amount = ui::MakeLabel(tile.transform(), "Amount", "", 48, {0.5f, 0.0f}, {170.0f, 70.0f},
-                                             {0.0f, 40.0f}, engine::TextAnchor::MiddleCenter, palette::TEXT, true);
-        auto& displayer = tile.gameObject().AddComponent<ItemDisplayer>();
-        displayer.itemIcon = &icon;
-        displayer.itemAmount = &amount;
-        displayer.itemBg = &tile;
-        return tile.gameObject();
-    }};
-    return templ;
-}
-
 ItemLister& BuildRewardList(engine::Transform& panel, float y) {
-    engine::RectTransform& row = ui::MakeRect(panel, "Rewards", {0.5f, y}, {760.0f, 200.0f});
+    engine::RectTransform& row = ui::MakeRect(panel, "Rewards", {0.5f, y}, {760.0f, 290.0f});
     auto& layout = row.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
     layout.SetSpacing(20.0f);
     layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
     auto& lister = row.gameObject().AddComponent<ItemLister>();
     lister.itemHolder = &row;
-    lister.itemDisplayerTemplate = &RewardTemplate();
+    lister.itemDisplayerTemplate = &RewardViewTemplate();
     return lister;
 }
 
@@ -110,7 +92,7 @@ void BuildFailPopup(engine::Transform& canvas) {
 }
 
 void BuildWinPopup(engine::Transform& canvas, const ContentDatabase& content) {
-    ui::PopupFrame frame = ui::MakePopupFrame(canvas, "WinPopup", "Victory!", {880.0f, 980.0f});
+    ui::PopupFrame frame = ui::MakePopupFrame(canvas, "WinPopup", "Victory!", {880.0f, 1040.0f});
     // A shine that sweeps over the banner behind the title.
     engine::Image& banner = ui::MakeImage(*frame.panel, "Banner", {0.5f, 1.0f}, {820.0f, 130.0f},
                                           glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), "", {0.0f, -80.0f});
@@ -122,11 +104,11 @@ void BuildWinPopup(engine::Transform& canvas, const ContentDatabase& content) {
     auto& shiny = banner.gameObject().AddComponent<UIShiny>();
     shiny.highlight = engine::GetRectTransform(gleam.gameObject());
 
-    ui::MakeLabel(*frame.panel, "WinMessage", "The castle stands. Your rewards:", 44, {0.5f, 0.76f},
+    ui::MakeLabel(*frame.panel, "WinMessage", "The castle stands. Your rewards:", 44, {0.5f, 0.78f},
                   {780.0f, 90.0f});
     ItemLister& rewards = BuildRewardList(*frame.panel, 0.56f);
     engine::Button& doubling = ui::MakeButton(*frame.panel, "DoubleRewardButton", "Watch ad: x2",
-                                              {0.5f, 0.34f}, {640.0f, 140.0f}, palette::ACCENT);
+                                              {0.5f, 0.31f}, {640.0f, 140.0f}, palette::ACCENT);
     engine::Button& next = ui::MakeButton(*frame.panel, "ContinueButton", "Continue", {0.5f, 0.0f},
                                           {420.0f, 130.0f}, palette::CONFIRM, {0.0f, 110.0f});
 

@@ -8,6 +8,7 @@
 #include "battle/ResumeGamePopup.h"
 #include "content/database/ContentDatabase.h"
 #include "content/kit/ContentSprites.h"
+#include "content/kit/HeroCardView.h"
 #include "content/kit/HeroIcons.h"
 #include "content/kit/CurrencyCounter.h"
 #include "content/kit/GameSounds.h"
@@ -16,10 +17,10 @@
 #include "content/kit/SettingsKit.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/UiInputDispatcher.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "interface/GlobalAudioManager.h"
 #include "interface/MenuButtonController.h"
 #include "interface/MenuPanelSwitcher.h"
@@ -50,6 +51,11 @@ constexpr float TAB_BAR_HEIGHT = 210.0f;
 constexpr float TAB_WIDTH = 320.0f;
 constexpr float TAB_SELECTED_WIDTH = 440.0f;
 constexpr int POPUP_CANVAS_ORDER = 10;
+
+// The hero list: four cards a row, so ten heroes fit in three rows.
+const HeroCardStyle HERO_CARD{{210.0f, 280.0f}};
+constexpr float HERO_CARD_SPACING = 16.0f;
+constexpr int HERO_CARD_COLUMNS = 4;
 
 const glm::vec4 BACKGROUND{0.16f, 0.22f, 0.33f, 1.0f};
 const glm::vec4 TAB_IDLE{0.22f, 0.27f, 0.38f, 1.0f};
@@ -134,28 +140,20 @@ void BuildStoreScreen(RectTransform& screen) {
                   glm::vec2(0.0f), engine::TextAnchor::MiddleCenter, glm::vec4(0.8f, 0.84f, 0.92f, 1.0f));
 }
 
-// The hero collection as it stands when the menu opens: each hero's symbol, name, level and cards.
+// The hero collection as it stands when the menu opens: a card per hero with its level and
+// fragments, locked heroes dimmed.
 void BuildHeroScreen(RectTransform& screen, const ContentDatabase& content) {
     RectTransform& list = ui::MakeRect(screen, "HeroList", {0.5f, 0.45f}, {900.0f, 1100.0f});
-    auto& layout = list.gameObject().AddComponent<engine::VerticalLayoutGroup>();
-    layout.SetSpacing(12.0f);
-    layout.SetChildAlignment(engine::TextAnchor::UpperCenter);
+    auto& grid = list.gameObject().AddComponent<engine::GridLayoutGroup>();
+    grid.SetCellSize(HERO_CARD.size);
+    grid.SetSpacing(glm::vec2(HERO_CARD_SPACING));
+    grid.SetConstraint(engine::GridConstraint::FixedColumnCount);
+    grid.SetConstraintCount(HERO_CARD_COLUMNS);
+    grid.SetChildAlignment(engine::TextAnchor::UpperCenter);
     for (const auto& kind : content.heroes()) {
         const HeroCardSO& card = kind->card;
-        engine::Image& row = ui::MakeImage(list, kind->name + "Row", glm::vec2(0.5f), {880.0f, 96.0f},
-                                           palette::PANEL, "rounded");
-        engine::Image& swatch = ui::MakeImage(row.transform(), "Swatch", {0.0f, 0.5f}, {80.0f, 80.0f},
-                                              kind->look.color, "rounded", {56.0f, 0.0f});
-        ui::MakeImage(swatch.transform(), "Symbol", glm::vec2(0.5f), {60.0f, 60.0f}, glm::vec4(1.0f),
-                      kind->look.symbol);
-        const std::string state = card.GetUnlockState()
-                                      ? "level " + std::to_string(card.GetLevel()) + "   cards " +
-                                            card.GetCardDetail()
-                                      : "locked";
-        ui::MakeLabel(row.transform(), "Name", card.GetName(), 42, {0.0f, 0.5f}, {360.0f, 80.0f}, {300.0f, 0.0f},
-                      engine::TextAnchor::MiddleLeft, palette::TEXT, true);
-        ui::MakeLabel(row.transform(), "State", state, 36, {1.0f, 0.5f}, {400.0f, 80.0f}, {-230.0f, 0.0f},
-                      engine::TextAnchor::MiddleRight);
+        BuildHeroCard(list, kind->name + "Card", HERO_CARD)
+            .Show(card, HeroCardLevelCaption(card), card.GetUnlockState() ? HeroCardTone::Owned : HeroCardTone::Locked);
     }
 }
 

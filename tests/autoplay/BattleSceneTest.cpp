@@ -1,14 +1,18 @@
 // The levels' battle scene as a player meets it: a locked cell opened for gems through its
-// padlock and the unlock popup, with fingers through the real camera; the popups' balances and the
-// gold counter's feedback while the game is paused.
+// padlock and the unlock popup, with fingers through the real camera; the popups' balances, the
+// win popup's hero card and the gold counter's feedback while the game is paused.
 #include <gtest/gtest.h>
 
 #include "battle/ResumeDataManager.h"
 #include "battle/RevivePopup.h"
+#include "battle/WinPopup.h"
 #include "content/database/ContentDatabase.h"
+#include "content/kit/HeroCardView.h"
+#include "content/kit/RewardView.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/backend/headless/TouchScript.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -18,6 +22,9 @@
 #include "heroes/GridCellLock.h"
 #include "heroes/GridCellUnlockPopup.h"
 #include "heroes/GridController.h"
+#include "progression/HeroCardItemSO.h"
+#include "progression/HeroCardSO.h"
+#include "progression/ItemLister.h"
 #include "progression/ResourceManager.h"
 #include "tests/autoplay/GameFixture.h"
 
@@ -85,6 +92,43 @@ TEST_F(GameFixture, ThePopupsShowTheBalanceWithItsCurrencyIcon) {
         EXPECT_FALSE(c.icon.empty());
         EXPECT_EQ(image->sprite(), c.icon);
     }
+    EXPECT_EQ(game.ErrorLogs(), "");
+}
+
+// The first level gives a hero card: the win popup shows it as that hero's card, with its painted
+// icon, its name and the amount, beside the currencies' tiles.
+TEST_F(GameFixture, TheWinPopupShowsAHeroCardRewardAsTheHerosCard) {
+    GameInstance game(db);
+    game.EnterBattle();
+    const HeroCardItemSO* reward = nullptr;
+    int amount = 0;
+    for (const Item& item : db.levels().front().successRewards)
+        if (const auto* card = dynamic_cast<const HeroCardItemSO*>(item.itemSO)) reward = card, amount = item.amount;
+    ASSERT_TRUE(reward && reward->heroCardSO) << "the first level gives no hero card";
+    const HeroCardSO& card = *reward->heroCardSO;
+
+    WinPopup* win = WinPopup::Instance();
+    ASSERT_NE(win, nullptr);
+    win->Show();
+    game.h.Step(30);
+    ASSERT_NE(win->rewardLister.Get(), nullptr);
+    std::vector<const HeroCardView*> cards;
+    size_t tiles = 0;
+    for (const auto& displayer : win->rewardLister->displayedItems) {
+        ASSERT_TRUE(displayer);
+        const RewardView* view = displayer->gameObject().GetComponent<RewardView>();
+        ASSERT_NE(view, nullptr);
+        if (view->heroCard->gameObject().activeInHierarchy()) cards.push_back(view->heroCard.Get());
+        if (view->tile->activeInHierarchy()) ++tiles;
+    }
+    EXPECT_EQ(cards.size() + tiles, db.levels().front().successRewards.size());
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0]->nameText->text(), card.heroName);
+    EXPECT_EQ(cards[0]->captionText->text(), "x" + std::to_string(amount));
+    EXPECT_EQ(cards[0]->icon->sprite(), card.heroIcon);
+    const engine::Texture* icon = engine::Texture::Find(card.heroIcon);
+    EXPECT_TRUE(icon && icon->hasPixels()) << "the card's icon is not painted in the battle";
+    EXPECT_EQ(cards[0]->frame->color(), card.statSO->heroColor);
     EXPECT_EQ(game.ErrorLogs(), "");
 }
 

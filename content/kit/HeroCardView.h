@@ -4,6 +4,8 @@
 //
 // Build a card with BuildHeroCard (size and parts shown are parameters), then fill it with
 // HeroCardView::Show as often as the card it shows changes; the view keeps no card of its own.
+// A component that fills a card itself (a received card's animated view, a card in the hero
+// panel) can take the parts the view holds as its own icon, name and caption.
 #pragma once
 
 #include <string>

@@ -23,7 +23,7 @@ constexpr float RIM = 0.04f;
 constexpr float PAD = 0.05f;
 constexpr float ICON = 0.74f;
 constexpr float NAME_FONT = 0.16f;
-constexpr float CAPTION_FONT = 0.16f;
+constexpr float CAPTION_FONT = 0.19f;
 constexpr float LINE = 1.3f;  // a text's box height, in font sizes
 // A bold letter's width, in font sizes, with room for wide capitals: measured on the drawn font.
 constexpr float BOLD_CHAR_WIDTH = 0.78f;
@@ -34,12 +34,22 @@ constexpr glm::vec4 LOCKED_TEXT{0.72f, 0.74f, 0.8f, 1.0f};
 
 int FontSize(float width, float share) { return static_cast<int>(std::lround(width * share)); }
 
-// The font size, at most `largest`, at which `text` fits on one line of `label`'s box.
-int FittedFontSize(const engine::Text& label, std::string_view text, int largest) {
+// Sets `text` on `label` at the font size, at most `largest`, at which its longest line fits the
+// label's width without wrapping.
+void SetFittedText(engine::Text& label, std::string_view text, int largest) {
+    label.SetText(text);
+    if (largest <= 0) return;
+    size_t longest = 0;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
     const engine::RectTransform* box = engine::GetRectTransform(label.gameObject());
-    if (!box || text.empty()) return largest;
-    const float fits = box->sizeDelta().x / (BOLD_CHAR_WIDTH * static_cast<float>(text.size()));
-    return std::max(1, std::min(largest, static_cast<int>(fits)));
+    int size = largest;
+    if (box && longest > 0)
+        size = std::min(size, static_cast<int>(box->sizeDelta().x / (BOLD_CHAR_WIDTH * static_cast<float>(longest))));
+    label.SetFontSize(std::max(1, size));
 }
 
 }  // namespace
@@ -55,12 +65,11 @@ void HeroCardView::Show(const HeroCardSO& card, std::string_view caption, HeroCa
         i->SetColor(locked ? glm::vec4(0.55f, 0.55f, 0.55f, 1.0f) : glm::vec4(1.0f));
     }
     if (engine::Text* name = nameText.Get()) {
-        name->SetText(card.heroName);
-        if (nameFontSize > 0) name->SetFontSize(FittedFontSize(*name, card.heroName, nameFontSize));
+        SetFittedText(*name, card.heroName, nameFontSize);
         name->SetColor(locked ? LOCKED_TEXT : palette::TEXT);
     }
     if (engine::Text* text = captionText.Get()) {
-        text->SetText(caption);
+        SetFittedText(*text, caption, captionFontSize);
         text->SetColor(locked ? LOCKED_TEXT : palette::ACCENT);
     }
 }
@@ -94,7 +103,8 @@ HeroCardView& BuildHeroCard(engine::Transform& parent, const std::string& name, 
     }
     if (style.showCaption) {
         const int font = FontSize(w, CAPTION_FONT);
-        const float height = static_cast<float>(font) * LINE;
+        const float height = static_cast<float>(font) * LINE * static_cast<float>(std::max(style.captionLines, 1));
+        view.captionFontSize = font;
         view.captionText = &ui::MakeLabel(frame.transform(), "Caption", "", font, {0.5f, 0.0f}, {textWidth, height},
                                           {0.0f, rim + pad * 0.5f + height * 0.5f}, engine::TextAnchor::MiddleCenter,
                                           palette::ACCENT, true);
@@ -106,7 +116,7 @@ std::string HeroCardAmountCaption(int amount) { return fmt::format("x{}", amount
 
 std::string HeroCardLevelCaption(const HeroCardSO& card) {
     if (!card.GetUnlockState()) return "Locked";
-    return fmt::format("Level {}  {}", card.GetLevel(), card.GetCardDetail());
+    return fmt::format("Level {}\nCards {}", card.GetLevel(), card.GetCardDetail());
 }
 
 }  // namespace game

@@ -33,6 +33,7 @@ struct HeroCardStyle {
     glm::vec2 size{190.0f, 250.0f};
     bool showName = true;
     bool showCaption = true;
+    int captionLines = 1;  // room for a caption of this many lines
 };
 
 class HeroCardView : public engine::Behaviour {
@@ -50,7 +51,9 @@ public:
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Text> nameText;
     engine::Ref<engine::Text> captionText;
-    int nameFontSize = 0;  // the largest; a long name is set smaller to fit on one line
+    // The largest sizes; a long name or caption line is set smaller to fit the card's width.
+    int nameFontSize = 0;
+    int captionFontSize = 0;
 
     // Shows `card`: its icon, colour and name, with `caption` under them.
     void Show(const HeroCardSO& card, std::string_view caption, HeroCardTone tone = HeroCardTone::Owned);
@@ -63,7 +66,7 @@ HeroCardView& BuildHeroCard(engine::Transform& parent, const std::string& name, 
 
 // "x3": an amount of the card received.
 std::string HeroCardAmountCaption(int amount);
-// "Level 2  3/20" (the card's level and its fragments held of those needed), or "Locked".
+// "Level 2" over "Cards 3/20" (the fragments held of those the next level needs), or "Locked".
 std::string HeroCardLevelCaption(const HeroCardSO& card);
 
 }  // namespace game

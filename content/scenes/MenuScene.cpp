@@ -52,8 +52,9 @@ constexpr float TAB_WIDTH = 320.0f;
 constexpr float TAB_SELECTED_WIDTH = 440.0f;
 constexpr int POPUP_CANVAS_ORDER = 10;
 
-// The hero list: four cards a row, so ten heroes fit in three rows.
-const HeroCardStyle HERO_CARD{{210.0f, 280.0f}};
+// The hero list: four cards a row, so ten heroes fit in three rows; the caption is the level over
+// the fragments.
+const HeroCardStyle HERO_CARD{{210.0f, 330.0f}, true, true, 2};
 constexpr float HERO_CARD_SPACING = 16.0f;
 constexpr int HERO_CARD_COLUMNS = 4;
 

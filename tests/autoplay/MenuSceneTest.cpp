@@ -36,7 +36,7 @@ TEST_F(GameFixture, TheHeroesTabShowsACardPerHeroWithItsName) {
         const engine::Texture* icon = engine::Texture::Find(card.heroIcon);
         EXPECT_TRUE(icon && icon->hasPixels());
         if (card.GetUnlockState()) {
-            EXPECT_EQ(view->captionText->text(), "Level " + std::to_string(card.GetLevel()) + "  " + card.GetCardDetail());
+            EXPECT_EQ(view->captionText->text(), "Level " + std::to_string(card.GetLevel()) + "\nCards " + card.GetCardDetail());
             EXPECT_EQ(view->frame->color(), card.statSO->heroColor);
         } else {
             EXPECT_EQ(view->captionText->text(), "Locked");

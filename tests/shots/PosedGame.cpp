@@ -107,7 +107,7 @@ glm::vec3 PosedGame::CentreOf(const std::vector<game::GridCell*>& cells) {
     return cells.empty() ? sum : sum / static_cast<float>(cells.size());
 }
 
-glm::vec2 PosedGame::ScreenOf(const glm::vec3& world) {
+glm::vec2 ScreenOf(const glm::vec3& world) {
     return glm::vec2(engine::Camera::main()->WorldToScreenPoint(world));
 }
 

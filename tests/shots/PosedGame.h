@@ -44,7 +44,6 @@ protected:
     // The first free room on the battle grid for `hero`'s footprint (empty when there is none).
     static std::vector<game::GridCell*> FreeRoomFor(const game::DraggableObject& hero);
     static glm::vec3 CentreOf(const std::vector<game::GridCell*>& cells);
-    static glm::vec2 ScreenOf(const glm::vec3& world);
     static glm::vec2 ScreenCentreOf(const engine::Component& widget);
 
     // A finger presses on `hero` and carries it in small moves to `target`, then stays down.
@@ -62,6 +61,9 @@ protected:
     engine::SdlBackend backend;
     glm::vec2 finger{0.0f};  // where the finger of the last carry is
 };
+
+// Where the main camera shows `world`, in screen pixels.
+glm::vec2 ScreenOf(const glm::vec3& world);
 
 // The share of pixels in `area` whose colour leans to `hue` (each channel of `hue` is 0 or 1: the
 // ones set must exceed the ones clear by `margin`).

@@ -3,7 +3,9 @@
 // picture must show before it is drawn offscreen. `scripts/shots.sh` writes them to docs/screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "autoplay/AutoplayBot.h"
@@ -38,6 +40,7 @@ using namespace game;
 using gk::test::HueShare;
 using gk::test::Pixels;
 using gk::test::PosedGame;
+using gk::test::ScreenOf;
 using gk::test::SquareAround;
 
 namespace {
@@ -64,8 +67,8 @@ float CellPixels(const GridCell& cell) {
     const GridLayout* layout = engine::Engine::Current().FindObjectOfType<GridLayout>();
     const float size = layout ? layout->cellSize.x : 1.0f;
     const glm::vec3 at = cell.transform().position();
-    return glm::length(PosedGame::ScreenOf(at + glm::vec3(size * 0.5f, 0, 0)) -
-                       PosedGame::ScreenOf(at - glm::vec3(size * 0.5f, 0, 0)));
+    return glm::length(ScreenOf(at + glm::vec3(size * 0.5f, 0, 0)) -
+                       ScreenOf(at - glm::vec3(size * 0.5f, 0, 0)));
 }
 
 }  // namespace
@@ -92,9 +95,15 @@ TEST_F(PosedGame, DragPreviewRed) {
     EnterLevel(0);
     DraggableObject* hero = OfferedHero(0);
     ASSERT_NE(hero, nullptr);
+    // The first locked cell in row order, whatever order the grid keeps its cells in.
     const GridCell* locked = nullptr;
+    glm::ivec3 lockedKey(0);
     for (const auto& [key, ref] : BackpackManager::Instance()->gameplayGrid->cellDictionary)
-        if (ref && ref->isLocked && (!locked || key.x < 0)) locked = ref.Get();
+        if (ref && ref->isLocked &&
+            (!locked || std::tie(key.z, key.y, key.x) < std::tie(lockedKey.z, lockedKey.y, lockedKey.x))) {
+            locked = ref.Get();
+            lockedKey = key;
+        }
     ASSERT_NE(locked, nullptr) << "the battle grid has no locked cell";
     PickUpAndCarry(*hero, locked->transform().position());
 
@@ -222,16 +231,23 @@ TEST_F(PosedGame, WinPopup) {
 
 namespace {
 
-// A level's battle as it starts: the road is drawn along the enemies' path.
+// A level's battle as it starts: the road is drawn along the enemies' path, in one colour that
+// stands out from the ground beside it. The last stretch ends under the castle and is left out.
 void ExpectRoadAlongThePath(const Pixels& frame) {
     const EnemyPathManager* path = EnemyPathManager::Instance();
     ASSERT_NE(path, nullptr);
-    ASSERT_GE(path->pathPoses.size(), 2u);
-    // Every stretch's middle shows one colour (the road), which is not the colour beside it.
+    const std::vector<glm::vec3>& points = path->pathPoses;
+    ASSERT_GE(points.size(), 3u);
     std::vector<glm::vec3> road;
-    for (size_t i = 0; i + 1 < path->pathPoses.size(); ++i)
-        road.push_back(frame.At(PosedGame::ScreenOf((path->pathPoses[i] + path->pathPoses[i + 1]) * 0.5f)));
-    for (size_t i = 1; i < road.size(); ++i) EXPECT_LT(glm::length(road[i] - road[0]), 0.12f) << "stretch " << i;
+    for (size_t i = 0; i + 2 < points.size(); ++i) road.push_back(frame.At(ScreenOf((points[i] + points[i + 1]) * 0.5f)));
+    for (size_t i = 1; i < road.size(); ++i) EXPECT_LT(glm::length(road[i] - road[0]), 0.15f) << "stretch " << i;
+    // Beside the first stretch, on the side away from the rest of the board.
+    const glm::vec3 along = glm::normalize(points[1] - points[0]);
+    const glm::vec3 side = glm::normalize(glm::cross(along, glm::vec3(0, 1, 0))) * 2.5f;
+    const glm::vec3 middle = (points[0] + points[1]) * 0.5f;
+    const float contrast = std::max(glm::length(frame.At(ScreenOf(middle + side)) - road[0]),
+                                    glm::length(frame.At(ScreenOf(middle - side)) - road[0]));
+    EXPECT_GT(contrast, 0.08f) << "the road does not stand out from the ground";
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ namespace gk::test {
 
 namespace {
 
-constexpr int SETTLE_FRAMES = 40;  // popups and screens fade in within this many frames
 constexpr int CARRY_MOVES = 8;
 
 }  // namespace

@@ -24,6 +24,8 @@ namespace gk::test {
 
 class PosedGame : public GameFixture {
 protected:
+    static constexpr int SETTLE_FRAMES = 40;  // popups and screens fade in within this many frames
+
     void SetUp() override;
 
     engine::Harness& h() { return game->h; }

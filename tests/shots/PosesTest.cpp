@@ -47,7 +47,6 @@ namespace {
 
 constexpr glm::vec3 GREEN{0, 1, 0};
 constexpr glm::vec3 RED{1, 0, 0};
-constexpr int SETTLE_FRAMES = 40;
 
 int Area(const DraggableObject& hero) { return hero.gridSize.x * hero.gridSize.y; }
 

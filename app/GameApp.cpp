@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/GameAmbiance.h"
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayRun.h"
 #include "autoplay/AutoplayStopwatch.h"
@@ -221,11 +222,7 @@ int Run(const Options& options) {
             sdl.dev = options.dev;
             sdl.audio = windowed;
             // The drawer reads the scene's ambiance under the names the game's ambiance sets.
-            sdl.ambiance = {"_quillAmbiance_skyColor",      "_quillAmbiance_horizonColor",
-                            "_quillAmbiance_groundColor",   "_quillAmbiance_shadowColor",
-                            "_quillAmbiance_fogColor",      "_quillAmbiance_linearFogStart",
-                            "_quillAmbiance_linearFogDepth", "_quillAmbiance_linearFogBlend",
-                            "_LightDirection",              true};
+            sdl.ambiance = GameAmbianceNames();
             // The bot can play in the window too, to watch it.
             std::unique_ptr<game::autoplay::AutoplayBot> bot;
             game::autoplay::AutoplayStopwatch stopwatch;

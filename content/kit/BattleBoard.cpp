@@ -342,9 +342,14 @@ GameObject& BuildGridCell(Transform* parent, bool eraser) {
     GameObject& lock = engine::CreateGameObject("Lock", &cell.transform());
     lock.SetLayer(LOCK_LAYER);
     lock.AddComponent<engine::BoxCollider>(glm::vec3(1.6f, 0.1f, 1.6f), glm::vec3(0.0f, 0.05f, 0.0f));
-    // A dark cover with a golden padlock: tap it to unlock the cell.
+    // A dark cover with a golden padlock: tap it to unlock the cell. The cover is a flat object of
+    // its own, so a drop ghost over the cell draws on it rather than under the standing padlock.
+    auto cover = std::make_shared<engine::Mesh>("Lock cover");
+    cover->AddPart(PrimitiveShape::Box, {0.0f, 0.08f, 0.0f}, {1.85f, 0.06f, 1.85f}, {0.25f, 0.27f, 0.33f, 1.0f});
+    GameObject& coverObject = engine::CreateGameObject("Cover", &lock.transform());
+    coverObject.AddComponent<engine::MeshFilter>(std::move(cover));
+    coverObject.AddComponent<engine::MeshRenderer>();
     auto padlock = std::make_shared<engine::Mesh>("Padlock");
-    padlock->AddPart(PrimitiveShape::Box, {0.0f, 0.08f, 0.0f}, {1.85f, 0.06f, 1.85f}, {0.25f, 0.27f, 0.33f, 1.0f});
     padlock->AddPart(PrimitiveShape::Box, {0.0f, 0.45f, 0.0f}, {0.8f, 0.6f, 0.35f}, {0.95f, 0.75f, 0.2f, 1.0f});
     padlock->AddPart(PrimitiveShape::Cylinder, {0.0f, 0.95f, 0.0f}, {0.55f, 0.45f, 0.2f}, {0.7f, 0.7f, 0.75f, 1.0f});
     lock.AddComponent<engine::MeshFilter>(std::move(padlock));

@@ -135,7 +135,7 @@ engine::GameObject& BuildHero(engine::Transform* parent, const HeroKind& kind) {
     // The drop ghost: a flat tile over the footprint's cells, tinted by the drag manager while the
     // hero is carried; clear while the hero rests.
     engine::GameObject& ghost = engine::CreateGameObject("Ghost", &indicator.transform());
-    ghost.transform().SetLocalPosition({0, 0.05f, 0});
+    ghost.transform().SetLocalPosition({0, 0.14f, 0});  // above the cell slabs and the locks' covers
     ghost.transform().SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     auto& ghostSprite = ghost.AddComponent<engine::SpriteRenderer>();
     ghostSprite.sprite = "white";

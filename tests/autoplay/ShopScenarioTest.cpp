@@ -1,6 +1,7 @@
 // The shop in the real menu, played through a finger: the store tab, an advertisement offer paid
 // only by a watched advertisement (a failed one and one with no fill give nothing), a gem offer,
-// the card of the day shown in the received-cards popup, and every count kept when the menu is built again.
+// the card of the day shown in the received-cards popup, and every count kept when the menu is
+// built again.
 #include <gtest/gtest.h>
 
 #include <string>

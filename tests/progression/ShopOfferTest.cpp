@@ -25,7 +25,6 @@
 #include "interface/PopupManager.h"
 #include "interface/ToastMessagePopup.h"
 #include "monetization/AdsManager.h"
-#include "monetization/IAdsIntegrationProvider.h"
 #include "progression/AdRewardController.h"
 #include "progression/CardCollectionManager.h"
 #include "progression/CurrencyRewardController.h"
@@ -36,6 +35,7 @@
 #include "progression/ResourceItemSO.h"
 #include "progression/ResourceManager.h"
 #include "tests/common/ScopedDataDirectory.h"
+#include "tests/monetization/AdsTestSupport.h"
 #include "tests/interface/PopupTestSupport.h"
 
 using namespace game;
@@ -45,25 +45,6 @@ namespace {
 engine::DateTime Local(int year, int month, int day, int hour, int minute = 0, int second = 0) {
     return engine::DateTime{year, month, day, hour, minute, second, 0, engine::DateTimeKind::Local};
 }
-
-// Records each request; the test answers it, as a mediation service would later.
-class HeldAdsProvider : public engine::Behaviour, public IAdsIntegrationProvider {
-public:
-    std::vector<AdRequest> requests;
-
-    IntegrationAdFinishedEvent::Token SubscribeAdFinishedEvent_ThreadUnsafe(IntegrationAdResultDelegate handler) override {
-        return finished_.Subscribe(std::move(handler));
-    }
-    void UnsubscribeAdFinishedEvent_ThreadUnsafe(IntegrationAdFinishedEvent::Token token) override {
-        finished_.Unsubscribe(token);
-    }
-    void ShowAd(const AdRequest& request) override { requests.push_back(request); }
-    void SetBanner(bool) override {}
-    void Answer(AdResult result) { finished_.Raise(AdType::Rewarded, result); }
-
-private:
-    IntegrationAdFinishedEvent finished_;
-};
 
 // Which kind an offer of the test shop is, and its numbers.
 struct OfferSpec {
@@ -117,7 +98,7 @@ protected:
     }
     // The provider answers; the ads layer delivers in its next frame.
     void Answer(AdResult result) {
-        ads->Answer(result);
+        ads->Answer(AdType::Rewarded, result);
         h.Step();
     }
     void SetClock(const engine::DateTime& time) { engine::Clock::SetOverride(time.ToTimePoint()); }
@@ -136,7 +117,7 @@ protected:
     std::vector<HeroCardSO> cards;  // reserved in SetUp: items point into it
     std::vector<HeroCardItemSO> cardItems;
 
-    engine::Ref<HeldAdsProvider> ads;
+    engine::Ref<ads_test::FakeAdProvider> ads;
     ResourceController* gems = nullptr;
     ResourceController* gold = nullptr;
     ToastMessagePopup* toast = nullptr;
@@ -164,7 +145,7 @@ private:
     void Build(engine::Scene& s, const OfferSpec& spec) {
         if (!ads) {  // the ads layer survives scene loads
             engine::GameObject& adsObject = s.CreateObject("Ads");
-            ads = &adsObject.AddComponent<HeldAdsProvider>();
+            ads = &adsObject.AddComponent<ads_test::FakeAdProvider>();
             adsObject.AddComponent<AdsManager>();
         }
         engine::GameObject& cam = s.CreateObject("Main Camera");

@@ -49,12 +49,17 @@ void CardDisplayPopup::DisplayPending() {
     engine::GridLayoutGroup* holder = cardHolder.Get();
     if (!holder || !cardItemDisplayerTemplate) return;
     const glm::vec3 from = zonePos ? zonePos->position() : holder->transform().position();
+    // Every new view is in the layout before the first one takes its place to fly to, so none
+    // flies to a place the next one takes.
+    std::vector<HeroCardItemDisplayer*> views;
     for (; displayedCount_ < heroCardItemsToShow.size(); ++displayedCount_) {
         engine::GameObject& view = engine::Instantiate(*cardItemDisplayerTemplate, &holder->transform());
-        if (auto* displayer = view.GetComponent<HeroCardItemDisplayer>())
-            displayer->DisplayHeroCardItem(heroCardItemsToShow[displayedCount_], from);
-        else engine::Log::Error("CardDisplayPopup | the card template has no HeroCardItemDisplayer");
+        views.push_back(view.GetComponent<HeroCardItemDisplayer>());
+        if (!views.back()) engine::Log::Error("CardDisplayPopup | the card template has no HeroCardItemDisplayer");
     }
+    const size_t first = heroCardItemsToShow.size() - views.size();
+    for (size_t i = 0; i < views.size(); ++i)
+        if (views[i]) views[i]->DisplayHeroCardItem(heroCardItemsToShow[first + i], from);
 }
 
 void CardDisplayPopup::DeclareWiring(engine::Wiring& w) const {

@@ -41,11 +41,15 @@ const engine::Template& CardTemplate() {
 
 void BuildCardDisplayPopup(engine::Transform& canvas) {
     ui::PopupFrame frame = ui::MakePopupFrame(canvas, "CardDisplayPopup", "New cards!", {900.0f, 980.0f});
-    engine::RectTransform& holder = ui::MakeRect(*frame.panel, "CardHolder", {0.5f, 0.55f}, {820.0f, 640.0f});
+    // Three cards to a row, filled from the top left: a card received later never moves the
+    // places of those already flying in.
+    constexpr float SPACING = 25.0f;
+    engine::RectTransform& holder = ui::MakeRect(*frame.panel, "CardHolder", {0.5f, 0.5f},
+                                                 {3.0f * CELL.x + 2.0f * SPACING, 2.0f * CELL.y + SPACING});
     auto& grid = holder.gameObject().AddComponent<engine::GridLayoutGroup>();
     grid.SetCellSize(CELL);
-    grid.SetSpacing({25.0f, 25.0f});
-    grid.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    grid.SetSpacing({SPACING, SPACING});
+    grid.SetChildAlignment(engine::TextAnchor::UpperLeft);
     // The cards fly in from the bottom of the panel, where the Done button waits.
     engine::RectTransform& zone = ui::MakeRect(*frame.panel, "CardZone", {0.5f, 0.0f}, {10.0f, 10.0f}, {0.0f, 200.0f});
     engine::Button& done = ui::MakeButton(*frame.panel, "DoneButton", "Done", {0.5f, 0.0f}, {400.0f, 130.0f},

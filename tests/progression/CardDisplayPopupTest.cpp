@@ -95,6 +95,14 @@ TEST_F(CardDisplayPopupTest, CardsReceivedTogetherAreShownInOneOpening) {
     // A repeated Show presents nothing twice.
     popup->Show();
     EXPECT_EQ(Shown().size(), 2u);
+    // Each card lands in its own place of the grid, although the panel was popping in (scaled)
+    // when they set off and the second view moved the layout after the first was made.
+    h.StepSeconds(3.0);
+    for (engine::Transform* view : popup->cardHolder->transform().children()) {
+        const glm::vec3 card = view->GetChild(0)->position();
+        EXPECT_NEAR(glm::distance(card, view->position()), 0.0f, 1e-3f) << view->gameObject().name();
+    }
+    EXPECT_NE(popup->cardHolder->transform().GetChild(0)->position(), popup->cardHolder->transform().GetChild(1)->position());
 
     popup->doneButton->onClick.Raise();
     EXPECT_FALSE(popup->isShown);

@@ -17,4 +17,8 @@ void GameEvents::LogGridUnlocked(std::string_view method) {
     engine::Log::Info("GameEvents | GridUnlocked " + std::string(method));
 }
 
+void GameEvents::LogShopItemClaim(std::string_view itemType, std::string_view method) {
+    engine::Log::Info("GameEvents | ShopItemClaim " + std::string(itemType) + " " + std::string(method));
+}
+
 }  // namespace game

@@ -14,6 +14,9 @@ public:
     static void LogPlayerRevive(std::string_view method);
     // A locked battle cell was opened; `method` is "Purchased" (gems) or "Rewarded" (advertisement).
     static void LogGridUnlocked(std::string_view method);
+    // A shop offer was claimed; `itemType` is "Gem" (any currency) or "HeroCard", `method`
+    // "Purchased" (a currency) or "Rewarded" (advertisement).
+    static void LogShopItemClaim(std::string_view itemType, std::string_view method);
 };
 
 }  // namespace game

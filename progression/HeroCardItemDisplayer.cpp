@@ -29,14 +29,16 @@ void HeroCardItemDisplayer::DisplayHeroCardItem(const HeroCardItem& heroCardItem
     auto* holder = dynamic_cast<engine::RectTransform*>(transform().parent());
     if (engine::RectTransform* rect = holder ? holder : engine::GetRectTransform(gameObject()))
         engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
-    const glm::vec3 slot = card->position();
+    // The place is kept in the view's own space: the popup around it may still be popping in
+    // (scaled), and a world position taken now would be wrong once it stands.
+    const glm::vec3 slot = card->localPosition();
 
     card->SetLocalScale(glm::vec3(0.0f));
     engine::TweenScale(*card, 1.0f, GROW_SECONDS);
     engine::TweenRotateAround(*card, SPIN_DEGREES, SPIN_SECONDS, glm::vec3(0.0f, 1.0f, 0.0f));
     card->SetPosition(spawnPos);
     engine::Ref<engine::Transform> cardRef(card);
-    engine::TweenPosition(*card, slot, MOVE_SECONDS).OnComplete([cardRef] {
+    engine::TweenLocalPosition(*card, slot, MOVE_SECONDS).OnComplete([cardRef] {
         if (engine::Transform* target = cardRef.Get()) engine::PunchScale(*target, glm::vec3(PUNCH), PUNCH_SECONDS, 0, 0.0f);
     });
 }

@@ -1,7 +1,7 @@
 // The game's content records, loaded once from the data files and validated: enemy kinds with
 // their templates and pools, hero types with their cards and templates, wave sets, levels and
-// their rewards, currencies and the battle's board settings. Records are referenced by pointer
-// and identified by name.
+// their rewards, currencies, the shop's offers and the battle's board settings. Records are
+// referenced by pointer and identified by name.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "battle/SpawnerSO.h"
 #include "content/database/BattleSettings.h"
 #include "content/database/EconomySettings.h"
+#include "content/database/OfferSettings.h"
 #include "content/kit/HeroTemplates.h"
 #include "engine/Template.h"
 #include "foundation/PoolRecipe.h"
@@ -73,7 +74,7 @@ struct ContentFilesRead {
 };
 
 // Owns the records. Load has one reader per data file fill them (CurrenciesReader, EnemiesReader,
-// BattleReader, HeroesReader, LevelsReader, EconomyReader), in that order: later files refer to
+// BattleReader, HeroesReader, LevelsReader, EconomyReader, OffersReader), in that order: later files refer to
 // earlier ones.
 class ContentDatabase {
 public:
@@ -84,6 +85,7 @@ public:
     static constexpr const char* LEVELS_FILE = "levels.json";
     static constexpr const char* HEROES_FILE = "heroes.json";
     static constexpr const char* ECONOMY_FILE = "economy.json";
+    static constexpr const char* OFFERS_FILE = "offers.json";
 
     ContentDatabase();
     ~ContentDatabase();
@@ -111,6 +113,8 @@ public:
     // Hero types in roster order, and the roster's list of them.
     const std::vector<std::unique_ptr<HeroKind>>& heroes() const { return heroes_; }
     const HeroDatabaseSO& heroDatabase() const { return heroDatabase_; }
+    // The shop's offers in display order.
+    const std::vector<OfferSettings>& offers() const { return offers_; }
 
     // Null when no record has that name.
     const EnemyKind* FindEnemy(std::string_view name) const;
@@ -131,6 +135,8 @@ private:
     friend class EnemiesReader;
     friend class HeroesReader;
     friend class LevelsReader;
+    friend class OffersReader;
+    friend class RewardReader;
 
     // Made whatever the files said, so that a scene can still be built from defaults.
     void MakeSharedPools();
@@ -148,6 +154,7 @@ private:
     HeroDatabaseSO heroDatabase_;
     std::vector<std::unique_ptr<HeroCardItemSO>> heroCardItems_;  // one per hero, in roster order
     std::unique_ptr<RandomHeroCardItemSO> randomHeroCardItem_;
+    std::vector<OfferSettings> offers_;
 
     engine::Template deathFXTemplate_;
     PoolRecipe deathFXRecipe_;

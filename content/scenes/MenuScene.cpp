@@ -1,5 +1,5 @@
 // The menu scene: top bar of currencies, the strip of store, fight and hero screens, the tab bar,
-// and the popups (energy, resume, toast).
+// and the popups (energy, resume, received cards, toast).
 #include "content/scenes/MenuScene.h"
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "battle/LevelStatusManager.h"
 #include "battle/ResumeGamePopup.h"
 #include "content/database/ContentDatabase.h"
+#include "content/kit/CardDisplayKit.h"
 #include "content/kit/ContentSprites.h"
 #include "content/kit/HeroCardView.h"
 #include "content/kit/HeroIcons.h"
@@ -15,6 +16,7 @@
 #include "content/kit/InterfaceKit.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/SettingsKit.h"
+#include "content/kit/ShopKit.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -35,6 +37,7 @@
 #include "progression/PassiveEnergyGainController.h"
 #include "progression/ResourceExchangeButton.h"
 #include "progression/ResourceManager.h"
+#include "progression/ShopOpener.h"
 
 namespace game {
 
@@ -83,6 +86,12 @@ ResourceController* BuildTopBar(Transform& safeArea, const ContentDatabase& cont
         const CurrencySettings* currency = content.FindCurrency(type);
         if (!currency) continue;
         ResourceController& counter = BuildCurrencyCounter(bar, *currency);
+        if (type == ResourceType::Gem) {
+            // A "+" on the gem counter opens the shop.
+            engine::Button& shop = ui::MakeButton(counter.transform(), "ShopOpener", "+", {1.0f, 0.5f},
+                                                  {84.0f, 84.0f}, palette::CONFIRM, {-50.0f, 0.0f});
+            shop.gameObject().AddComponent<ShopOpener>();
+        }
         if (type != ResourceType::Energy) continue;
         energy = &counter;
         // A "+" on the energy counter opens the energy popup; the countdown sits under it.
@@ -130,15 +139,6 @@ void BuildFightScreen(RectTransform& screen, const ContentDatabase& content) {
     auto& selection = screen.gameObject().AddComponent<LevelSelectionController>();
     selection.playButton = &play;
     selection.levelStartingCost = energy.levelStartingCost;
-}
-
-void BuildStoreScreen(RectTransform& screen) {
-    ui::MakeLabel(screen, "StoreIntro", "Out of energy? Refill it here.", 48, {0.5f, 0.72f}, {900.0f, 100.0f});
-    engine::Button& refill = ui::MakeButton(screen, "EnergyRefillButton", "Energy", {0.5f, 0.6f}, {560.0f, 170.0f},
-                                            palette::ACCENT);
-    refill.gameObject().AddComponent<EnergyPopupOpener>();
-    ui::MakeLabel(screen, "StoreSoon", "Offers and chests are on their way.", 40, {0.5f, 0.45f}, {900.0f, 80.0f},
-                  glm::vec2(0.0f), engine::TextAnchor::MiddleCenter, glm::vec4(0.8f, 0.84f, 0.92f, 1.0f));
 }
 
 // The hero collection as it stands when the menu opens: a card per hero with its level and
@@ -300,7 +300,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     RectTransform& store = BuildScreen(strip, "StoreScreen", "Store");
     RectTransform& fight = BuildScreen(strip, "FightScreen", "Battle");
     RectTransform& heroes = BuildScreen(strip, "HeroScreen", "Heroes");
-    BuildStoreScreen(store);
+    BuildShopScreen(store, content);
     BuildFightScreen(fight, content);
     BuildHeroScreen(heroes, content);
     auto& switcher = strip.gameObject().AddComponent<MenuPanelSwitcher>();
@@ -325,6 +325,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     BuildEnergyPopup(popups.transform(), content);
     BuildResumePopup(popups.transform(), content);
     ui::MakeSettingsPopup(popups.transform());
+    BuildCardDisplayPopup(popups.transform());
     ui::MakeToast(popups.transform());
 }
 

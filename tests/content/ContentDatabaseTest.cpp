@@ -97,6 +97,7 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
     const auto currencies = ContentDatabase::CURRENCIES_FILE;
     const auto heroes = ContentDatabase::HEROES_FILE;
     const auto economy = ContentDatabase::ECONOMY_FILE;
+    const auto offers = ContentDatabase::OFFERS_FILE;
     const struct {
         const char* what;
         const char* file;
@@ -194,6 +195,31 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
         {"two cards sharing a special icon", heroes,
          [](JsonValue& j) { j["heroes"][3]["card"]["specialIcon"] = j["heroes"][1]["card"]["specialIcon"]; }, nullptr,
          "heroes.json: heroes[3].card.specialIcon: \"special_stone\" is already the special icon of Slinger"},
+        {"two offers on one record", offers, [](JsonValue& j) { j["offers"][2]["saveName"] = j["offers"][1]["saveName"]; },
+         nullptr, "offers.json: offers[2].saveName: \"OfferFreeGems\" is used by an earlier offer"},
+        {"an offer never claimable", offers, [](JsonValue& j) { j["offers"][1]["limit"] = 0; }, nullptr,
+         "offers.json: offers[1].limit: must be in [1, 1000] (got 0)"},
+        {"a price that pays the player", offers, [](JsonValue& j) { j["offers"][2]["cost"]["amount"] = -5; }, nullptr,
+         "offers.json: offers[2].cost.amount: must be in [0, 1000000] (got -5)"},
+        {"a save name that is a path", offers, [](JsonValue& j) { j["offers"][3]["saveName"] = "../Offer"; }, nullptr,
+         "offers.json: offers[3].saveName: \"../Offer\" cannot be a save name (no path separators or \"..\")"},
+        {"a card of the day without cards", offers,
+         [](JsonValue& j) { j["offers"][0]["reward"]["heroCards"] = JsonValue::array(); }, nullptr,
+         "offers.json: offers[0].reward.heroCards: needs at least 1 entries (got 0)"},
+        {"a card of the day of an unknown hero", offers,
+         [](JsonValue& j) { j["offers"][0]["reward"]["heroCards"][1] = "Dragon"; }, nullptr,
+         "offers.json: offers[0].reward.heroCards[1]: unknown hero \"Dragon\""},
+        {"two cards of the day", offers, [](JsonValue& j) {
+             JsonValue second = j["offers"][0];
+             second["saveName"] = "SecondCard";
+             j["offers"].push_back(second);
+         },
+         nullptr, "offers.json: offers[5].payment: the shop has one card of the day; an earlier offer is it"},
+        {"an advertisement offer without a placement", offers, [](JsonValue& j) { j["offers"][1].erase("adPlacement"); },
+         nullptr, "offers.json: offers[1].adPlacement: missing required field"},
+        {"a price on an advertisement offer", offers,
+         [](JsonValue& j) { j["offers"][1]["cost"] = j["offers"][2]["cost"]; }, nullptr,
+         "offers.json: offers[1].cost: unknown field"},
         {"missing file", battle, {}, nullptr, "battle.json: cannot read: file not found"},
     };
     for (const auto& c : cases) {

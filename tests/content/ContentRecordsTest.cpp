@@ -135,6 +135,44 @@ TEST_F(ContentRecords, EveryCurrencyIsAnItemOfItself) {
     }
 }
 
+// The shop has an offer of each payment (advertisement, gold, gems, the card of the day), each on
+// its own record and claimable at least once a day.
+TEST_F(ContentRecords, EveryOfferIsClaimableAndTheShopHasEveryKind) {
+    std::set<std::string> saveNames;
+    int ads = 0, gold = 0, gems = 0, cardsOfTheDay = 0;
+    for (const OfferSettings& offer : db.offers()) {
+        SCOPED_TRACE(offer.saveName);
+        EXPECT_TRUE(saveNames.insert(offer.saveName).second);
+        EXPECT_FALSE(offer.title.empty());
+        EXPECT_GE(offer.limit, 1);
+        EXPECT_GE(offer.rewardAmount, 1);
+        switch (offer.payment) {
+        case OfferPayment::CardOfTheDay:
+            ++cardsOfTheDay;
+            EXPECT_EQ(offer.item, nullptr);
+            EXPECT_FALSE(offer.heroCards.empty());
+            for (const HeroCardItemSO* card : offer.heroCards) EXPECT_NE(card, nullptr);
+            EXPECT_FALSE(offer.adPlacement.empty());
+            break;
+        case OfferPayment::Advertisement:
+            ++ads;
+            EXPECT_NE(offer.item, nullptr);
+            EXPECT_FALSE(offer.adPlacement.empty());
+            break;
+        case OfferPayment::Currency:
+            EXPECT_NE(offer.item, nullptr);
+            EXPECT_GE(offer.cost, 0);
+            gold += offer.costCurrency == ResourceType::Gold;
+            gems += offer.costCurrency == ResourceType::Gem;
+            break;
+        }
+    }
+    EXPECT_EQ(cardsOfTheDay, 1);
+    EXPECT_GE(ads, 1);
+    EXPECT_GE(gold, 1);
+    EXPECT_GE(gems, 1);
+}
+
 TEST_F(ContentRecords, BattleBoardIsConsistent) {
     const BattleSettings& battle = db.battle();
     ASSERT_GE(battle.path.size(), 2u);

@@ -96,6 +96,7 @@ const glm::vec4 PANEL{0.0f, 0.0f, 0.0f, 0.45f};
 const glm::vec4 HEART_RED{0.91f, 0.25f, 0.24f, 1.0f};
 const glm::vec4 START_GREEN{0.25f, 0.73f, 0.31f, 1.0f};
 const glm::vec4 SYMBOL_DARK{0.12f, 0.12f, 0.18f, 1.0f};
+const glm::vec4 SPECIAL_UNCHARGED_TINT{0.38f, 0.38f, 0.42f, 1.0f};
 
 std::shared_ptr<engine::Material> BoardMaterial() {
     return std::make_shared<engine::Material>("Toon/Opaque", "Battle board");
@@ -380,12 +381,13 @@ const engine::Template& SpecialButtonTemplate() {
         button.heroBadge = &badge;
         button.readyGlow = &Picture(StretchedRect("ReadyGlow", &root.transform()), "", WHITE, false);
         button.readyGlow->SetEnabled(false);
+        // The icon waits dimmed; the fill draws the same icon in full colour as the charge grows.
         button.heroIcon = &Picture(UiRect("Icon", &root.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {124.0f, 124.0f}),
-                                   "", WHITE, false);
+                                   "", SPECIAL_UNCHARGED_TINT, false);
         RectTransform& fillRect = UiRect("Fill", &root.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {124.0f, 124.0f});
         auto& fill = fillRect.gameObject().AddComponent<engine::Image>();
         fill.SetType(engine::ImageType::Filled);
-        fill.SetColor({1.0f, 1.0f, 1.0f, 0.35f});
+        fill.SetColor(WHITE);
         fill.SetRaycastTarget(false);
         button.buttonFill = &fill;
         RectTransform& symbolBack = UiRect("SymbolBack", &root.transform(), {0.0f, 1.0f}, {-8.0f, 8.0f}, {64.0f, 64.0f});

@@ -23,7 +23,7 @@ using engine::GameObject;
 namespace palette = ui::palette;
 
 constexpr glm::vec2 ROW_SIZE{860.0f, 220.0f};
-constexpr glm::vec2 PANEL_SIZE{940.0f, 1460.0f};
+constexpr glm::vec2 PANEL_SIZE{940.0f, 1360.0f};
 const glm::vec4 ROW_CLAIM_COLOR{0.25f, 0.46f, 0.32f, 1.0f};
 const glm::vec4 BAR_BACK{0.08f, 0.1f, 0.16f, 1.0f};
 const glm::vec4 BADGE_RED{0.9f, 0.22f, 0.2f, 1.0f};
@@ -39,10 +39,10 @@ GameObject& BuildMissionRow(engine::Transform* parent) {
     auto& shiny = bg.gameObject().AddComponent<UIShiny>();
     shiny.highlight = engine::GetRectTransform(gleam.gameObject());
 
-    engine::Text& description = ui::MakeLabel(bg.transform(), "Description", "", 46, {0.0f, 1.0f}, {500.0f, 80.0f},
-                                              {290.0f, -60.0f}, engine::TextAnchor::MiddleLeft, palette::TEXT, true);
-    engine::Slider& bar = ui::MakeProgressBar(bg.transform(), {0.0f, 0.0f}, {500.0f, 56.0f}, {290.0f, 64.0f});
-    engine::Text& progress = ui::MakeLabel(bar.transform(), "ProgressText", "", 38, glm::vec2(0.5f), {500.0f, 56.0f},
+    engine::Text& description = ui::MakeLabel(bg.transform(), "Description", "", 42, {0.0f, 1.0f}, {430.0f, 80.0f},
+                                              {250.0f, -62.0f}, engine::TextAnchor::MiddleLeft, palette::TEXT, true);
+    engine::Slider& bar = ui::MakeProgressBar(bg.transform(), {0.0f, 0.0f}, {430.0f, 56.0f}, {250.0f, 64.0f});
+    engine::Text& progress = ui::MakeLabel(bar.transform(), "ProgressText", "", 38, glm::vec2(0.5f), {430.0f, 56.0f},
                                            glm::vec2(0.0f), engine::TextAnchor::MiddleCenter, palette::TEXT, true);
 
     engine::Image& rewardBack = ui::MakeImage(bg.transform(), "RewardBg", {1.0f, 0.5f}, {150.0f, 170.0f},
@@ -92,8 +92,8 @@ const engine::Template& MissionRowTemplate() {
 
 void BuildMissionPopup(engine::Transform& canvas, const ContentDatabase& content) {
     ui::PopupFrame frame = ui::MakePopupFrame(canvas, "MissionPopup", "Missions", PANEL_SIZE);
-    engine::RectTransform& list = ui::MakeRect(*frame.panel, "MissionList", {0.5f, 1.0f}, {ROW_SIZE.x, 1100.0f},
-                                               {0.0f, -700.0f});
+    engine::RectTransform& list = ui::MakeRect(*frame.panel, "MissionList", {0.5f, 1.0f}, {ROW_SIZE.x, 1000.0f},
+                                               {0.0f, -660.0f});
     auto& layout = list.gameObject().AddComponent<engine::VerticalLayoutGroup>();
     layout.SetSpacing(24.0f);
     layout.SetChildAlignment(engine::TextAnchor::UpperCenter);
@@ -129,8 +129,11 @@ void ui::MakeNotificationBadge(engine::Button& button) {
 
 engine::Slider& ui::MakeProgressBar(engine::Transform& parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
     engine::Image& back = MakeImage(parent, "ProgressBar", anchor, size, BAR_BACK, "rounded", offset);
-    engine::RectTransform& fill = *engine::GetRectTransform(
-        MakeImage(back.transform(), "Fill", {0.0f, 0.5f}, size, palette::ACCENT, "rounded").gameObject());
+    // The slider stretches the fill over the bar's share of the value.
+    engine::RectTransform& fill = MakeFill(back.transform(), "Fill");
+    auto& fillImage = fill.gameObject().AddComponent<engine::Image>();
+    fillImage.SetSprite("rounded");
+    fillImage.SetColor(palette::ACCENT);
     auto& slider = back.gameObject().AddComponent<engine::Slider>();
     slider.SetInteractable(false);
     slider.SetFillRect(&fill);

@@ -318,7 +318,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     ResourceController* energy = BuildTopBar(safeArea, content, energyTimer);
     BuildTabBar(safeArea);
     ui::MakeSettingsOpener(safeArea, {1.0f, 1.0f}, {-90.0f, -220.0f});
-    BuildMissionsButton(safeArea, {0.0f, 1.0f}, {90.0f, -220.0f});
+    BuildMissionsButton(safeArea, {0.0f, 1.0f}, {90.0f, -270.0f});  // clear of the energy countdown
     if (energy) {
         auto& regeneration = energy->gameObject().AddComponent<PassiveEnergyGainController>();
         regeneration.minutePerEnergy = content.economy().energy.minutePerEnergy;

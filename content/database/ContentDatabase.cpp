@@ -9,6 +9,7 @@
 #include "content/database/HeroesReader.h"
 #include "content/database/LevelsReader.h"
 #include "content/database/OffersReader.h"
+#include "content/database/MissionsReader.h"
 #include "content/kit/DamageTextTemplate.h"
 #include "engine/Files.h"
 
@@ -62,6 +63,7 @@ LoadResult ContentDatabase::Load(const std::string& directory) {
     ReadFile(directory, LEVELS_FILE, errors, [&](ContentReader& r) { LevelsReader(*this, read).Read(r); });
     ReadFile(directory, ECONOMY_FILE, errors, [&](ContentReader& r) { EconomyReader(*this, read.currencies).Read(r); });
     ReadFile(directory, OFFERS_FILE, errors, [&](ContentReader& r) { OffersReader(*this, read).Read(r); });
+    ReadFile(directory, MISSIONS_FILE, errors, [&](ContentReader& r) { MissionsReader(*this, read).Read(r); });
     MakeSharedPools();
     result.ok = result.errors.empty();
     return result;

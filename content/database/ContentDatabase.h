@@ -18,11 +18,13 @@
 #include "content/database/BattleSettings.h"
 #include "content/database/EconomySettings.h"
 #include "content/database/OfferSettings.h"
+#include "content/database/MissionEvent.h"
 #include "content/kit/HeroTemplates.h"
 #include "engine/Template.h"
 #include "foundation/PoolRecipe.h"
 #include "progression/HeroCardItemSO.h"
 #include "progression/HeroDatabaseSO.h"
+#include "progression/MissionSO.h"
 #include "progression/RandomHeroCardItemSO.h"
 #include "progression/ResourceItemSO.h"
 #include "progression/ResourceType.h"
@@ -74,8 +76,8 @@ struct ContentFilesRead {
 };
 
 // Owns the records. Load has one reader per data file fill them (CurrenciesReader, EnemiesReader,
-// BattleReader, HeroesReader, LevelsReader, EconomyReader, OffersReader), in that order: later files refer to
-// earlier ones.
+// BattleReader, HeroesReader, LevelsReader, EconomyReader, OffersReader, MissionsReader), in that
+// order: later files refer to earlier ones.
 class ContentDatabase {
 public:
     // The data files, relative to the content directory.
@@ -86,6 +88,7 @@ public:
     static constexpr const char* HEROES_FILE = "heroes.json";
     static constexpr const char* ECONOMY_FILE = "economy.json";
     static constexpr const char* OFFERS_FILE = "offers.json";
+    static constexpr const char* MISSIONS_FILE = "missions.json";
 
     ContentDatabase();
     ~ContentDatabase();
@@ -115,6 +118,10 @@ public:
     const HeroDatabaseSO& heroDatabase() const { return heroDatabase_; }
     // The shop's offers in display order.
     const std::vector<OfferSettings>& offers() const { return offers_; }
+    // In the missions popup's order; progress lives in the save store, so the records are const.
+    const std::vector<std::unique_ptr<MissionSO>>& missions() const { return missions_; }
+    // The mission counting `event` (null only after a failed load), for its holder to count on.
+    MissionSO* MissionFor(MissionEvent event) const { return missionFor_[static_cast<size_t>(event)]; }
 
     // Null when no record has that name.
     const EnemyKind* FindEnemy(std::string_view name) const;
@@ -134,9 +141,10 @@ private:
     friend class EconomyReader;
     friend class EnemiesReader;
     friend class HeroesReader;
+    friend class ItemReader;
     friend class LevelsReader;
+    friend class MissionsReader;
     friend class OffersReader;
-    friend class RewardReader;
 
     // Made whatever the files said, so that a scene can still be built from defaults.
     void MakeSharedPools();
@@ -155,6 +163,8 @@ private:
     std::vector<std::unique_ptr<HeroCardItemSO>> heroCardItems_;  // one per hero, in roster order
     std::unique_ptr<RandomHeroCardItemSO> randomHeroCardItem_;
     std::vector<OfferSettings> offers_;
+    std::vector<std::unique_ptr<MissionSO>> missions_;
+    MissionSO* missionFor_[MISSION_EVENT_COUNT] = {};
 
     engine::Template deathFXTemplate_;
     PoolRecipe deathFXRecipe_;

@@ -4,7 +4,7 @@
 #include "battle/EnemyPathManager.h"
 #include "content/database/ContentDatabase.h"
 #include "content/database/ContentLimits.h"
-#include "content/database/RewardReader.h"
+#include "content/database/ItemReader.h"
 #include "content/scenes/GameScenes.h"
 
 namespace game {
@@ -91,11 +91,11 @@ void LevelsReader::ReadLevel(ContentReader& r, const engine::JsonValue& entry, c
 std::vector<Item> LevelsReader::ReadRewards(ContentReader& r, const engine::JsonValue& entry, const std::string& at,
                                             const char* field, size_t minSize) {
     std::vector<Item> items;
+    const ItemReader itemReader(db_, read_);
     const std::string listAt = ContentReader::Join(at, field);
-    RewardReader rewards(db_, read_);
     r.ForEachObject(r.Array(entry, at, field, true, minSize), listAt,
                     [&](const engine::JsonValue& e, const std::string& eAt) {
-                        if (std::optional<Item> item = rewards.Read(r, e, eAt)) items.push_back(*item);
+                        if (std::optional<Item> item = itemReader.Read(r, e, eAt)) items.push_back(*item);
                     });
     return items;
 }

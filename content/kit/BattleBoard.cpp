@@ -236,7 +236,8 @@ void BuildCastle(engine::Scene& scene, const BattleSettings& battle) {
 // ---- managers ----
 
 void BuildManagers(engine::Scene& scene, const ContentDatabase& content, const SpawnerSO* spawner) {
-    scene.CreateObject("TimerManager").AddComponent<TimerManager>();
+    scene.CreateObject("TimerManager").AddComponent<TimerManager>().playTimeMissionSO =
+        content.MissionFor(MissionEvent::MinutePlayed);
     scene.CreateObject("GameManager").AddComponent<GameManager>();
     scene.CreateObject("LevelStatusManager").AddComponent<LevelStatusManager>().levelInfos = content.levels();
     scene.CreateObject("PopupManager").AddComponent<PopupManager>();
@@ -423,7 +424,7 @@ BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& con
     GameObject& managers = scene.CreateObject("HeroManagers");
     managers.AddComponent<InputManager>();
     managers.AddComponent<DragManager>().draggableLayer = Bit(BATTLE_HERO_LAYER) | Bit(LOCK_LAYER);
-    managers.AddComponent<CardCollectionManager>();
+    managers.AddComponent<CardCollectionManager>().mission = content.MissionFor(MissionEvent::HeroUnlocked);
 
     const std::vector<std::shared_ptr<engine::Material>> materials{
         std::make_shared<engine::Material>("Toon/Opaque", "Cell light"),

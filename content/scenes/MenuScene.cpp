@@ -1,5 +1,5 @@
 // The menu scene: top bar of currencies, the strip of store, fight and hero screens, the tab bar,
-// and the popups (energy, resume, received cards, toast).
+// the missions button, and the popups (energy, resume, missions, received cards, toast).
 #include "content/scenes/MenuScene.h"
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "content/kit/CurrencyCounter.h"
 #include "content/kit/GameSounds.h"
 #include "content/kit/InterfaceKit.h"
+#include "content/kit/MissionsKit.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/SettingsKit.h"
 #include "content/kit/ShopKit.h"
@@ -67,13 +68,14 @@ const glm::vec4 TAB_ACTIVE{0.98f, 0.75f, 0.22f, 1.0f};
 
 RectTransform& Stretch(Transform& parent, const std::string& name) { return ui::MakeFill(parent, name); }
 
-void BuildWorld(engine::Scene& scene) {
+void BuildWorld(engine::Scene& scene, const ContentDatabase& content) {
     // The camera only clears the screen behind the interface and places the energy's flying icons.
     world::MakeCamera(scene, {0.0f, 10.0f, -10.0f}, glm::vec3(0.0f));
     scene.CreateObject("PopupManager").AddComponent<PopupManager>();
     scene.CreateObject("GlobalAudioManager").AddComponent<GlobalAudioManager>().clipConfigs =
         GameClipConfigs();
-    scene.CreateObject("CardCollectionManager").AddComponent<CardCollectionManager>();
+    scene.CreateObject("CardCollectionManager").AddComponent<CardCollectionManager>().mission =
+        content.MissionFor(MissionEvent::HeroUnlocked);
     scene.CreateObject("EventSystem").AddComponent<engine::UiInputDispatcher>();
 }
 
@@ -285,7 +287,7 @@ void BuildResumePopup(Transform& canvas, const ContentDatabase& content) {
 void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     RegisterContentSprites();
     RegisterHeroIcons(content);
-    BuildWorld(scene);
+    BuildWorld(scene, content);
     // The current level, for the level caption and the play button.
     scene.CreateObject("LevelStatusManager").AddComponent<LevelStatusManager>().levelInfos = content.levels();
 
@@ -315,6 +317,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     ResourceController* energy = BuildTopBar(safeArea, content, energyTimer);
     BuildTabBar(safeArea);
     ui::MakeSettingsOpener(safeArea, {1.0f, 1.0f}, {-90.0f, -220.0f});
+    BuildMissionsButton(safeArea, {0.0f, 1.0f}, {90.0f, -270.0f});  // clear of the energy countdown
     if (energy) {
         auto& regeneration = energy->gameObject().AddComponent<PassiveEnergyGainController>();
         regeneration.minutePerEnergy = content.economy().energy.minutePerEnergy;
@@ -324,6 +327,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     GameObject& popups = ui::MakeCanvas(scene, "Popups", POPUP_CANVAS_ORDER);
     BuildEnergyPopup(popups.transform(), content);
     BuildResumePopup(popups.transform(), content);
+    BuildMissionPopup(popups.transform(), content);
     ui::MakeSettingsPopup(popups.transform());
     BuildCardDisplayPopup(popups.transform());
     ui::MakeToast(popups.transform());

@@ -98,6 +98,7 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
     const auto heroes = ContentDatabase::HEROES_FILE;
     const auto economy = ContentDatabase::ECONOMY_FILE;
     const auto offers = ContentDatabase::OFFERS_FILE;
+    const auto missions = ContentDatabase::MISSIONS_FILE;
     const struct {
         const char* what;
         const char* file;
@@ -220,6 +221,35 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
         {"a price on an advertisement offer", offers,
          [](JsonValue& j) { j["offers"][1]["cost"] = j["offers"][2]["cost"]; }, nullptr,
          "offers.json: offers[1].cost: unknown field"},
+        {"a mission stage that is complete from the start", missions,
+         [](JsonValue& j) { j["missions"][0]["rewards"][1]["targetProgress"] = 0; }, nullptr,
+         "missions.json: missions[0].rewards[1].targetProgress: must be at least 1 (got 0)"},
+        {"a mission without stages", missions, [](JsonValue& j) { j["missions"][1]["rewards"] = JsonValue::array(); },
+         nullptr, "missions.json: missions[1].rewards: needs at least 1 entries (got 0)"},
+        {"a mission stage paying a card of nobody", missions,
+         [](JsonValue& j) { j["missions"][0]["rewards"][0] = {{"targetProgress", 1}, {"heroCard", "Ghost"}, {"amount", 1}}; },
+         nullptr, "missions.json: missions[0].rewards[0].heroCard: unknown hero \"Ghost\" (a hero's name or \"random\")"},
+        {"a mission counting an unknown event", missions, [](JsonValue& j) { j["missions"][2]["counts"] = "taps"; },
+         nullptr,
+         "missions.json: missions[2].counts: unknown event \"taps\" (expected levelsWon, minutesPlayed, "
+         "heroesUnlocked or cardsUpgraded)"},
+        {"an event counted by two missions", missions,
+         [](JsonValue& j) {
+             j["missions"].push_back(j["missions"][0]);
+             j["missions"][4]["name"] = "WinMore";
+         },
+         nullptr, "missions.json: missions[4].counts: \"levelsWon\" is counted by the earlier mission \"WinLevelsMission\""},
+        {"an event no mission counts", missions, [](JsonValue& j) { j["missions"].erase(1); }, nullptr,
+         "missions.json: missions: no mission counts \"minutesPlayed\""},
+        {"two missions of one name", missions, [](JsonValue& j) { j["missions"].push_back(j["missions"][0]); },
+         nullptr, "missions.json: missions[4].name: \"WinLevelsMission\" is used by an earlier mission"},
+        {"a mission name that is another's stage key", missions,
+         [](JsonValue& j) {
+             j["missions"].push_back(j["missions"][0]);
+             j["missions"][4]["name"] = "WinLevelsMissionMissionLevel";
+         },
+         nullptr,
+         "missions.json: missions[4].name: \"WinLevelsMissionMissionLevel\" and \"WinLevelsMission\" share a save key"},
         {"missing file", battle, {}, nullptr, "battle.json: cannot read: file not found"},
     };
     for (const auto& c : cases) {

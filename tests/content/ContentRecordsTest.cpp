@@ -187,3 +187,29 @@ TEST_F(ContentRecords, BattleBoardIsConsistent) {
     EXPECT_GT(battle.turret.interval, 0.0f);
     EXPECT_GT(battle.turret.damage, 0.0f);
 }
+
+TEST_F(ContentRecords, EveryMissionHasStagesWithGrowingTargetsAndRewardsWithIcons) {
+    ASSERT_FALSE(db.missions().empty());
+    for (const auto& mission : db.missions()) {
+        SCOPED_TRACE(mission->name);
+        EXPECT_FALSE(mission->GetDescription().empty());
+        // Several stages, each asking for more than the one before.
+        ASSERT_GE(mission->rewards.size(), 2u);
+        int previousTarget = 0;
+        for (const MissionSO::Reward& stage : mission->rewards) {
+            EXPECT_GT(stage.targetProgress, previousTarget);
+            previousTarget = stage.targetProgress;
+            ASSERT_NE(stage.item.itemSO, nullptr);
+            EXPECT_FALSE(stage.item.itemSO->GetIcon().empty());
+            EXPECT_GE(stage.item.amount, 1);
+        }
+    }
+    // Every event has its mission, and that mission is one of the listed ones.
+    for (const Named<MissionEvent>& event : MISSION_EVENTS) {
+        const MissionSO* mission = db.MissionFor(event.value);
+        ASSERT_NE(mission, nullptr) << event.name;
+        bool listed = false;
+        for (const auto& m : db.missions()) listed = listed || m.get() == mission;
+        EXPECT_TRUE(listed) << event.name;
+    }
+}

@@ -17,4 +17,8 @@ void GameEvents::LogGridUnlocked(std::string_view method) {
     engine::Log::Info("GameEvents | GridUnlocked " + std::string(method));
 }
 
+void GameEvents::LogDailyClaimed(int dayIndex) {
+    engine::Log::Info("GameEvents | DailyClaimed " + std::to_string(dayIndex));
+}
+
 }  // namespace game

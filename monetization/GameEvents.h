@@ -14,6 +14,8 @@ public:
     static void LogPlayerRevive(std::string_view method);
     // A locked battle cell was opened; `method` is "Purchased" (gems) or "Rewarded" (advertisement).
     static void LogGridUnlocked(std::string_view method);
+    // A daily reward was claimed; `dayIndex` (0 to 6) is the day of the week claimed.
+    static void LogDailyClaimed(int dayIndex);
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "content/kit/HeroTemplates.h"
 #include "engine/Template.h"
 #include "foundation/PoolRecipe.h"
+#include "progression/DailyRewardSO.h"
 #include "progression/HeroCardItemSO.h"
 #include "progression/HeroDatabaseSO.h"
 #include "progression/RandomHeroCardItemSO.h"
@@ -73,8 +74,8 @@ struct ContentFilesRead {
 };
 
 // Owns the records. Load has one reader per data file fill them (CurrenciesReader, EnemiesReader,
-// BattleReader, HeroesReader, LevelsReader, EconomyReader), in that order: later files refer to
-// earlier ones.
+// BattleReader, HeroesReader, LevelsReader, EconomyReader, DailyReader), in that order: later
+// files refer to earlier ones.
 class ContentDatabase {
 public:
     // The data files, relative to the content directory.
@@ -84,6 +85,7 @@ public:
     static constexpr const char* LEVELS_FILE = "levels.json";
     static constexpr const char* HEROES_FILE = "heroes.json";
     static constexpr const char* ECONOMY_FILE = "economy.json";
+    static constexpr const char* DAILY_FILE = "daily.json";
 
     ContentDatabase();
     ~ContentDatabase();
@@ -111,6 +113,8 @@ public:
     // Hero types in roster order, and the roster's list of them.
     const std::vector<std::unique_ptr<HeroKind>>& heroes() const { return heroes_; }
     const HeroDatabaseSO& heroDatabase() const { return heroDatabase_; }
+    // The daily-reward week, day 1 first (seven once loaded without errors).
+    const std::vector<std::unique_ptr<DailyRewardSO>>& dailyRewards() const { return dailyRewards_; }
 
     // Null when no record has that name.
     const EnemyKind* FindEnemy(std::string_view name) const;
@@ -127,9 +131,11 @@ public:
 private:
     friend class BattleReader;
     friend class CurrenciesReader;
+    friend class DailyReader;
     friend class EconomyReader;
     friend class EnemiesReader;
     friend class HeroesReader;
+    friend class ItemReader;
     friend class LevelsReader;
 
     // Made whatever the files said, so that a scene can still be built from defaults.
@@ -148,6 +154,7 @@ private:
     HeroDatabaseSO heroDatabase_;
     std::vector<std::unique_ptr<HeroCardItemSO>> heroCardItems_;  // one per hero, in roster order
     std::unique_ptr<RandomHeroCardItemSO> randomHeroCardItem_;
+    std::vector<std::unique_ptr<DailyRewardSO>> dailyRewards_;
 
     engine::Template deathFXTemplate_;
     PoolRecipe deathFXRecipe_;

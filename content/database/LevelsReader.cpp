@@ -4,7 +4,7 @@
 #include "battle/EnemyPathManager.h"
 #include "content/database/ContentDatabase.h"
 #include "content/database/ContentLimits.h"
-#include "content/database/CurrenciesReader.h"
+#include "content/database/ItemReader.h"
 #include "content/scenes/GameScenes.h"
 
 namespace game {
@@ -92,34 +92,12 @@ std::vector<Item> LevelsReader::ReadRewards(ContentReader& r, const engine::Json
                                             const char* field, size_t minSize) {
     std::vector<Item> items;
     const std::string listAt = ContentReader::Join(at, field);
+    const ItemReader reader(db_, read_);
     r.ForEachObject(r.Array(entry, at, field, true, minSize), listAt,
                     [&](const engine::JsonValue& e, const std::string& eAt) {
-                        const int amount = r.Int(e, eAt, "amount", std::nullopt, 1);
-                        // A currency, or fragments of a hero card ("random": of any hero).
-                        if (r.Has(e, "heroCard")) {
-                            if (r.Has(e, "currency"))
-                                r.Error(eAt, "names both a currency and a hero card; a reward is one of them");
-                            const std::string hero = r.String(e, eAt, "heroCard", std::nullopt);
-                            if (ItemSO* card = FindHeroCardItem(hero)) items.push_back(Item{card, amount});
-                            else if (read_.heroes && !hero.empty())
-                                r.Error(ContentReader::Join(eAt, "heroCard"),
-                                        "unknown hero \"" + hero + "\" (a hero's name or \"random\")");
-                            return;
-                        }
-                        const std::optional<ResourceType> type =
-                            CurrenciesReader::ReadReference(r, db_, read_.currencies, e, eAt, "currency");
-                        if (const CurrencySettings* currency = type ? db_.FindCurrency(*type) : nullptr)
-                            items.push_back(Item{currency->item, amount});
+                        if (std::optional<Item> item = reader.Read(r, e, eAt)) items.push_back(*item);
                     });
     return items;
 }
-
-ItemSO* LevelsReader::FindHeroCardItem(const std::string& hero) const {
-    if (hero == "random") return db_.randomHeroCardItem_.get();
-    for (const auto& item : db_.heroCardItems_)
-        if (item->heroCardSO && item->heroCardSO->GetName() == hero) return item.get();
-    return nullptr;
-}
-
 
 }  // namespace game

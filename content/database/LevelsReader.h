@@ -25,7 +25,6 @@ private:
     void ReadLevel(ContentReader& r, const engine::JsonValue& entry, const std::string& at);
     std::vector<Item> ReadRewards(ContentReader& r, const engine::JsonValue& entry, const std::string& at,
                                   const char* field, size_t minSize);
-    ItemSO* FindHeroCardItem(const std::string& hero) const;
 
     ContentDatabase& db_;
     const ContentFilesRead& read_;

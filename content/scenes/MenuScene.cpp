@@ -10,6 +10,7 @@
 #include "content/kit/ContentSprites.h"
 #include "content/kit/HeroIcons.h"
 #include "content/kit/CurrencyCounter.h"
+#include "content/kit/DailyKit.h"
 #include "content/kit/GameSounds.h"
 #include "content/kit/InterfaceKit.h"
 #include "content/kit/SceneKit.h"
@@ -316,6 +317,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     ResourceController* energy = BuildTopBar(safeArea, content, energyTimer);
     BuildTabBar(safeArea);
     ui::MakeSettingsOpener(safeArea, {1.0f, 1.0f}, {-90.0f, -220.0f});
+    ui::MakeDailyPopupOpener(safeArea, {0.0f, 1.0f}, {100.0f, -230.0f});
     if (energy) {
         auto& regeneration = energy->gameObject().AddComponent<PassiveEnergyGainController>();
         regeneration.minutePerEnergy = content.economy().energy.minutePerEnergy;
@@ -325,6 +327,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     GameObject& popups = ui::MakeCanvas(scene, "Popups", POPUP_CANVAS_ORDER);
     BuildEnergyPopup(popups.transform(), content);
     BuildResumePopup(popups.transform(), content);
+    ui::MakeDailyPopup(popups.transform(), content);
     ui::MakeSettingsPopup(popups.transform());
     ui::MakeToast(popups.transform());
 }

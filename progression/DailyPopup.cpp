@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -59,6 +60,15 @@ void DailyPopup::UpdateDailyView() {
         }
         view->ReceiptStatus(day < saveData.dayIndex);
     }
+    if (engine::Text* text = statusText.Get()) text->SetText(ready ? readyMessage : WaitingText());
+}
+
+std::string DailyPopup::WaitingText() const {
+    static constexpr std::string_view DAY = "{day}";
+    std::string text = waitingMessage;
+    if (const size_t at = text.find(DAY); at != std::string::npos)
+        text.replace(at, DAY.size(), std::to_string(saveData.dayIndex + 1));
+    return text;
 }
 
 DailyRewardController* DailyPopup::ClaimableDay() const {
@@ -127,6 +137,7 @@ bool DailyPopup::AnotherPopupShown() const {
 void DailyPopup::DeclareWiring(engine::Wiring& w) const {
     BasePopup<DailyPopup>::DeclareWiring(w);
     w.RequiredEach("dailyRewards", dailyRewards, DAY_COUNT);
+    w.Optional("statusText", statusText);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // the schedule's save record "daily_reward".
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -9,6 +10,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Wiring.h"
+#include "engine/ui/Text.h"
 #include "interface/BasePopup.h"
 #include "progression/DailyRewardController.h"
 #include "progression/DailyRewardSaveData.h"
@@ -31,6 +33,11 @@ public:
 
     // Content: the seven day views, day 1 first.
     std::vector<engine::Ref<DailyRewardController>> dailyRewards;
+    // Optional: a line saying whether a reward waits (readyMessage) or when the next one comes
+    // (waitingMessage, in which "{day}" stands for the next day's number).
+    engine::Ref<engine::Text> statusText;
+    std::string readyMessage;
+    std::string waitingMessage;
     // Whether the popup opens by itself on entering the scene while a reward is ready, once per
     // local day (and only once no other popup beside it is shown).
     bool showWhenReady = true;
@@ -54,6 +61,7 @@ public:
 
 private:
     void LoadSchedule();
+    std::string WaitingText() const;
     void Save();
     engine::Routine FirstViewRoutine();
     bool AnotherPopupShown() const;

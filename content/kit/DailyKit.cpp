@@ -71,9 +71,12 @@ DailyRewardController& MakeDay(engine::Transform& panel, int day, glm::vec2 size
 
 void MakeDailyPopup(engine::Transform& canvas, const ContentDatabase& content) {
     PopupFrame frame = MakePopupFrame(canvas, "DailyPopup", "Daily rewards", PANEL_SIZE);
-    MakeLabel(*frame.panel, "DailyInfo", "A new reward every day. Tap the glowing one!", 40, {0.5f, 1.0f},
-              {900.0f, 70.0f}, {0.0f, -165.0f});
+    engine::Text& status = MakeLabel(*frame.panel, "DailyStatus", "", 40, {0.5f, 1.0f}, {900.0f, 70.0f},
+                                     {0.0f, -165.0f});
     auto& popup = frame.object->AddComponent<DailyPopup>();
+    popup.statusText = &status;
+    popup.readyMessage = "Tap the glowing day to claim its reward!";
+    popup.waitingMessage = "Come back after midnight for day {day}.";
     const auto& rewards = content.dailyRewards();
     const int count = static_cast<int>(rewards.size());
     for (int i = 0; i < count; ++i) {

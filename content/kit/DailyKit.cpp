@@ -14,18 +14,36 @@ namespace game::ui {
 
 namespace {
 
-constexpr glm::vec2 PANEL_SIZE{980.0f, 1460.0f};
+constexpr glm::vec2 PANEL_SIZE{980.0f, 1380.0f};
 constexpr glm::vec2 DAY_SIZE{280.0f, 330.0f};
 constexpr glm::vec2 LAST_DAY_SIZE{880.0f, 250.0f};  // the week's last day spans the row
 constexpr int COLUMNS = 3;
 constexpr float COLUMN_GAP = 300.0f;
 constexpr float ROW_GAP = 350.0f;
-constexpr float FIRST_ROW_Y = 320.0f;  // above the panel's centre
+constexpr float FIRST_ROW_Y = 300.0f;  // above the panel's centre
+constexpr float LAST_ROW_GAP = 40.0f;
 constexpr float GLOW_MARGIN = 28.0f;
 
 const glm::vec4 DAY_BG{0.24f, 0.30f, 0.44f, 1.0f};
 const glm::vec4 LOCK_SHADE{0.05f, 0.06f, 0.10f, 0.55f};
 const glm::vec4 BADGE_RED{0.90f, 0.22f, 0.22f, 1.0f};
+
+// Where a day tile puts its parts: the six small tiles stack them, the wide last one lines them up.
+struct Placement {
+    glm::vec2 anchor;
+    glm::vec2 offset;
+};
+struct TileLayout {
+    Placement caption, icon, amount, itemName;
+};
+constexpr TileLayout TALL_TILE{{{0.5f, 1.0f}, {0.0f, -42.0f}},
+                               {{0.5f, 0.5f}, {0.0f, 20.0f}},
+                               {{0.5f, 0.0f}, {0.0f, 78.0f}},
+                               {{0.5f, 0.0f}, {0.0f, 34.0f}}};
+constexpr TileLayout WIDE_TILE{{{0.17f, 0.5f}, {0.0f, 0.0f}},
+                               {{0.45f, 0.5f}, {0.0f, 0.0f}},
+                               {{0.75f, 0.5f}, {0.0f, 24.0f}},
+                               {{0.75f, 0.5f}, {0.0f, -28.0f}}};
 
 // One day: the highlight behind, the tappable face with caption, picture and amount, the tick and
 // the lock over all of it. The lock is a sibling of the face, so a tap on it reaches no button.
@@ -44,23 +62,24 @@ DailyRewardController& MakeDay(engine::Transform& panel, int day, glm::vec2 size
     engine::Button& face = MakeButton(root, name + "Button", "", glm::vec2(0.5f), size, DAY_BG);
     view.button = &face;
     view.rewardBg = face.gameObject().GetComponent<engine::Image>();
-    const bool wide = size.x > size.y;
-    MakeLabel(face.transform(), name + "Caption", "Day " + std::to_string(day), 44,
-              wide ? glm::vec2(0.2f, 0.5f) : glm::vec2(0.5f, 1.0f), {240.0f, 70.0f},
-              wide ? glm::vec2(0.0f) : glm::vec2(0.0f, -48.0f), engine::TextAnchor::MiddleCenter, palette::TEXT,
-              true);
-    view.rewardIcon = &MakeImage(face.transform(), name + "Icon", glm::vec2(0.5f), {130.0f, 130.0f},
-                                 glm::vec4(1.0f), "", wide ? glm::vec2(0.0f) : glm::vec2(0.0f, 10.0f));
+    const TileLayout& at = size.x > size.y ? WIDE_TILE : TALL_TILE;
+    MakeLabel(face.transform(), name + "Caption", "Day " + std::to_string(day), 44, at.caption.anchor,
+              {240.0f, 70.0f}, at.caption.offset, engine::TextAnchor::MiddleCenter, palette::TEXT, true);
+    view.rewardIcon = &MakeImage(face.transform(), name + "Icon", at.icon.anchor, {130.0f, 130.0f}, glm::vec4(1.0f),
+                                 "", at.icon.offset);
     view.rewardIcon->SetRaycastTarget(false);
-    view.rewardText = &MakeLabel(face.transform(), name + "Amount", "", 48,
-                                 wide ? glm::vec2(0.8f, 0.5f) : glm::vec2(0.5f, 0.0f), {240.0f, 70.0f},
-                                 wide ? glm::vec2(0.0f) : glm::vec2(0.0f, 50.0f), engine::TextAnchor::MiddleCenter,
-                                 palette::ACCENT, true);
+    view.rewardText = &MakeLabel(face.transform(), name + "Amount", "", 48, at.amount.anchor, {260.0f, 64.0f},
+                                 at.amount.offset, engine::TextAnchor::MiddleCenter, palette::ACCENT, true);
+    // What the picture stands for ("Random hero card"), which a currency's coin does not need but a
+    // card's portrait does.
+    const std::string itemName = reward.item.itemSO ? reward.item.itemSO->GetName() : std::string();
+    MakeLabel(face.transform(), name + "ItemName", itemName, 28, at.itemName.anchor, {270.0f, 44.0f},
+              at.itemName.offset, engine::TextAnchor::MiddleCenter, palette::TEXT);
 
     engine::Image& lock = MakeImage(root, name + "Lock", glm::vec2(0.5f), size, LOCK_SHADE, "rounded");
     view.lockHolder = &lock.gameObject();
-    engine::Image& tick = MakeImage(root, name + "Check", {1.0f, 1.0f}, {90.0f, 90.0f}, palette::CONFIRM, "check",
-                                    {-40.0f, -40.0f});
+    engine::Image& tick = MakeImage(root, name + "Check", {1.0f, 1.0f}, {72.0f, 72.0f}, palette::CONFIRM, "check",
+                                    {-22.0f, -22.0f});
     tick.SetRaycastTarget(false);
     view.check = &tick.gameObject();
     view.dailyRewardSO = &reward;
@@ -80,15 +99,17 @@ void MakeDailyPopup(engine::Transform& canvas, const ContentDatabase& content) {
     const auto& rewards = content.dailyRewards();
     const int count = static_cast<int>(rewards.size());
     for (int i = 0; i < count; ++i) {
+        // A last day alone in its row spans it.
         const bool last = i == count - 1 && i % COLUMNS == 0;
-        const glm::vec2 offset = last ? glm::vec2(0.0f, FIRST_ROW_Y - ROW_GAP * static_cast<float>(i / COLUMNS) - 40.0f)
-                                      : glm::vec2(COLUMN_GAP * static_cast<float>(i % COLUMNS - 1),
-                                                  FIRST_ROW_Y - ROW_GAP * static_cast<float>(i / COLUMNS));
+        const float rowY = FIRST_ROW_Y - ROW_GAP * static_cast<float>(i / COLUMNS);
+        const glm::vec2 offset =
+            last ? glm::vec2(0.0f, rowY + ROW_GAP - (DAY_SIZE.y + LAST_DAY_SIZE.y) * 0.5f - LAST_ROW_GAP)
+                 : glm::vec2(COLUMN_GAP * static_cast<float>(i % COLUMNS - 1), rowY);
         popup.dailyRewards.push_back(&MakeDay(*frame.panel, i + 1, last ? LAST_DAY_SIZE : DAY_SIZE, offset,
                                               *rewards[static_cast<size_t>(i)]));
     }
     engine::Button& close = MakeButton(*frame.panel, "DailyCloseButton", "Close", {0.5f, 0.0f}, {400.0f, 130.0f},
-                                       palette::CANCEL, {0.0f, 100.0f});
+                                       palette::CANCEL, {0.0f, 90.0f});
     AddPopupHider(close);
 }
 

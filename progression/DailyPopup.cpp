@@ -30,11 +30,19 @@ void DailyPopup::Show() {
     UpdateDailyView();
 }
 
+void DailyPopup::Hide() {
+    const bool wasShown = isShown;
+    BasePopup::Hide();
+    if (!wasShown || saveData.closedDate == Today()) return;
+    saveData.closedDate = Today();
+    Save();
+}
+
 bool DailyPopup::IsRewardReady() const { return engine::Clock::Now() >= nextRewardDate; }
 
 bool DailyPopup::ClaimReward(const DailyRewardController& tapped) {
     const int day = saveData.dayIndex;
-    if (day < 0 || static_cast<size_t>(day) >= dailyRewards.size() || dailyRewards[day].Get() != &tapped) return false;
+    if (day < 0 || static_cast<size_t>(day) >= dailyRewards.size() || dailyRewards[static_cast<size_t>(day)].Get() != &tapped) return false;
     if (!IsRewardReady()) return false;
     GameEvents::LogDailyClaimed(day);
     saveData.dayIndex = day == DAY_COUNT - 1 ? 0 : day + 1;
@@ -112,13 +120,10 @@ void DailyPopup::Save() { SaveUtility::SaveToDisk(SAVE_NAME, saveData); }
 engine::Routine DailyPopup::FirstViewRoutine() {
     for (int i = 0; i < FIRST_VIEW_DELAY_FRAMES; ++i) co_await engine::NextFrame{};
     UpdateDailyView();
-    if (!showWhenReady || !IsRewardReady() || saveData.autoShownDate == Today()) co_return;
+    if (!showWhenReady || !IsRewardReady() || saveData.closedDate == Today()) co_return;
     // A popup the scene opened first (an unfinished battle's question) is answered first.
     co_await engine::WaitUntil([this] { return !AnotherPopupShown(); });
-    if (isShown || !IsRewardReady()) co_return;
-    saveData.autoShownDate = Today();
-    Save();
-    Show();
+    if (!isShown && IsRewardReady()) Show();
 }
 
 bool DailyPopup::AnotherPopupShown() const {

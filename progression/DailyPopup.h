@@ -38,8 +38,8 @@ public:
     engine::Ref<engine::Text> statusText;
     std::string readyMessage;
     std::string waitingMessage;
-    // Whether the popup opens by itself on entering the scene while a reward is ready, once per
-    // local day (and only once no other popup beside it is shown).
+    // Whether the popup opens by itself on entering the scene while a reward is ready, until the
+    // player has closed it that local day (and only once no other popup beside it is shown).
     bool showWhenReady = true;
 
     DailyRewardSaveData saveData;
@@ -48,6 +48,8 @@ public:
     // Loads (or creates) the record, then draws the views two frames later.
     void OnStart() override;
     void Show() override;
+    // Also remembers the day the player closed it.
+    void Hide() override;
 
     // From nextRewardDate on (local time): a day is claimable from its midnight.
     bool IsRewardReady() const;

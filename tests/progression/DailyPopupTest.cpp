@@ -270,7 +270,10 @@ TEST_F(DailyPopupTest, AnUnreadableRecordStartsTheWeekAfresh) {
     EXPECT_EQ(Stored().dayIndex, 0);
 }
 
-TEST_F(DailyPopupTest, ThePopupOpensByItselfOnlyOnceADay) {
+TEST_F(DailyPopupTest, ThePopupOpensByItselfUntilClosedThatDay) {
+    EnterMenu();
+    ASSERT_TRUE(popup->isShown);
+    // Left without an answer (the menu went on to another scene at once): it greets again.
     EnterMenu();
     ASSERT_TRUE(popup->isShown);
     CloseWithButton();

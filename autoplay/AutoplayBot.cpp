@@ -144,8 +144,10 @@ void AutoplayBot::PlayMenu() {
     if (DailyPopup* daily = DailyPopup::Instance(); daily && daily->isShown) {
         if (!shownFor_.Settled(daily)) return;
         // The day's reward when one is offered, then the popup closed with its close button.
-        if (DailyRewardController* day = daily->ClaimableDay()) TapButton(day->button.Get());
-        else if (PopupHider* hider = daily->gameObject().GetComponentInChildren<PopupHider>()) TapButton(ButtonOf(hider));
+        if (DailyRewardController* day = daily->ClaimableDay())
+            TapButton(day->button.Get());
+        else if (PopupHider* hider = daily->gameObject().GetComponentInChildren<PopupHider>())
+            TapButton(ButtonOf(hider));
         return;
     }
     LevelSelectionController* level = engine_.FindObjectOfType<LevelSelectionController>();

@@ -42,8 +42,9 @@ bool DailyPopup::IsRewardReady() const { return engine::Clock::Now() >= nextRewa
 
 bool DailyPopup::ClaimReward(const DailyRewardController& tapped) {
     const int day = saveData.dayIndex;
-    if (day < 0 || static_cast<size_t>(day) >= dailyRewards.size() || dailyRewards[static_cast<size_t>(day)].Get() != &tapped) return false;
-    if (!IsRewardReady()) return false;
+    const bool next = day >= 0 && static_cast<size_t>(day) < dailyRewards.size() &&
+                      dailyRewards[static_cast<size_t>(day)].Get() == &tapped;
+    if (!next || !IsRewardReady()) return false;
     GameEvents::LogDailyClaimed(day);
     saveData.dayIndex = day == DAY_COUNT - 1 ? 0 : day + 1;
     nextRewardDate = engine::Clock::TomorrowMidnight(engine::Clock::Now());

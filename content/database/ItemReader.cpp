@@ -18,7 +18,8 @@ std::optional<Item> ItemReader::Read(ContentReader& r, const engine::JsonValue& 
     }
     const std::optional<ResourceType> type =
         CurrenciesReader::ReadReference(r, db_, read_.currencies, entry, at, "currency");
-    if (const CurrencySettings* currency = type ? db_.FindCurrency(*type) : nullptr) return Item{currency->item, amount};
+    if (const CurrencySettings* currency = type ? db_.FindCurrency(*type) : nullptr)
+        return Item{currency->item, amount};
     return std::nullopt;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/backend/headless/TouchScript.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/SaveUtility.h"
+#include "interface/PopupHider.h"
 #include "progression/DailyPopup.h"
 #include "progression/DailyPopupOpener.h"
 #include "progression/HeroCardItemSO.h"
@@ -73,7 +74,7 @@ protected:
         h.Step(2);
     }
     void CloseWithButton() {
-        Tap(popup->transform().Find("DailyPopupPanel")->Find("DailyCloseButton")->gameObject().GetComponent<engine::Button>());
+        Tap(popup->gameObject().GetComponentInChildren<PopupHider>());
         h.StepSeconds(1.0);
     }
     static void Store(int dayIndex, const std::string& nextUnlockDate) {

@@ -207,6 +207,19 @@ TEST_F(DailyPopupTest, OneClaimPerLocalCalendarDayAcrossAMovedClock) {
     }
 }
 
+TEST_F(DailyPopupTest, AClaimAMinuteBeforeMidnightUnlocksTheNextDayAMinuteLater) {
+    SetClock(Local(2024, 6, 15, 23, 59));
+    EnterMenu();
+    TapDay(1);
+    ASSERT_EQ(Stored().dayIndex, 1);
+    SetClock(Local(2024, 6, 15, 23, 59, 59));
+    EnterMenu();
+    EXPECT_EQ(ClaimableDay(), 0);
+    SetClock(Local(2024, 6, 16, 0, 0, 1));
+    EnterMenu();
+    EXPECT_EQ(ClaimableDay(), 2);
+}
+
 TEST_F(DailyPopupTest, AfterTheSeventhDayTheWeekStartsAgain) {
     Store(6, engine::Clock::FormatDate(Local(2024, 6, 15, 0)));
     EnterMenu();

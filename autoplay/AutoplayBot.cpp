@@ -35,6 +35,7 @@
 #include "interface/PopupHider.h"
 #include "platform/TestAdPanel.h"
 #include "monetization/AdsManager.h"
+#include "progression/DailyPopup.h"
 #include "progression/EnergyPopup.h"
 #include "progression/EnergyPopupOpener.h"
 #include "progression/LevelSelectionController.h"
@@ -138,6 +139,15 @@ void AutoplayBot::PlayMenu() {
         if (!shownFor_.Settled(resume)) return;
         TapButton(options_.resumeOffered ? resume->yesButton.Get() : resume->noButton.Get());
         waitFrames_ = 30;
+        return;
+    }
+    if (DailyPopup* daily = DailyPopup::Instance(); daily && daily->isShown) {
+        if (!shownFor_.Settled(daily)) return;
+        // The day's reward when one is offered, then the popup closed with its close button.
+        if (DailyRewardController* day = daily->ClaimableDay())
+            TapButton(day->button.Get());
+        else if (PopupHider* hider = daily->gameObject().GetComponentInChildren<PopupHider>())
+            TapButton(ButtonOf(hider));
         return;
     }
     LevelSelectionController* level = engine_.FindObjectOfType<LevelSelectionController>();

@@ -17,6 +17,8 @@ public:
     // A shop offer was claimed; `itemType` is "Gem" (any currency) or "HeroCard", `method`
     // "Purchased" (a currency) or "Rewarded" (advertisement).
     static void LogShopItemClaim(std::string_view itemType, std::string_view method);
+    // A daily reward was claimed; `dayIndex` (0 to 6) is the day of the week claimed.
+    static void LogDailyClaimed(int dayIndex);
 };
 
 }  // namespace game

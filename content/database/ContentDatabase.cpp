@@ -4,6 +4,7 @@
 #include "content/database/BattleReader.h"
 #include "content/database/ContentReader.h"
 #include "content/database/CurrenciesReader.h"
+#include "content/database/DailyReader.h"
 #include "content/database/EconomyReader.h"
 #include "content/database/EnemiesReader.h"
 #include "content/database/HeroesReader.h"
@@ -64,6 +65,7 @@ LoadResult ContentDatabase::Load(const std::string& directory) {
     ReadFile(directory, ECONOMY_FILE, errors, [&](ContentReader& r) { EconomyReader(*this, read.currencies).Read(r); });
     ReadFile(directory, OFFERS_FILE, errors, [&](ContentReader& r) { OffersReader(*this, read).Read(r); });
     ReadFile(directory, MISSIONS_FILE, errors, [&](ContentReader& r) { MissionsReader(*this, read).Read(r); });
+    ReadFile(directory, DAILY_FILE, errors, [&](ContentReader& r) { DailyReader(*this, read).Read(r); });
     MakeSharedPools();
     result.ok = result.errors.empty();
     return result;

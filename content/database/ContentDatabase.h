@@ -22,6 +22,7 @@
 #include "content/kit/HeroTemplates.h"
 #include "engine/Template.h"
 #include "foundation/PoolRecipe.h"
+#include "progression/DailyRewardSO.h"
 #include "progression/HeroCardItemSO.h"
 #include "progression/HeroDatabaseSO.h"
 #include "progression/MissionSO.h"
@@ -76,8 +77,8 @@ struct ContentFilesRead {
 };
 
 // Owns the records. Load has one reader per data file fill them (CurrenciesReader, EnemiesReader,
-// BattleReader, HeroesReader, LevelsReader, EconomyReader, OffersReader, MissionsReader), in that
-// order: later files refer to earlier ones.
+// BattleReader, HeroesReader, LevelsReader, EconomyReader, OffersReader, MissionsReader,
+// DailyReader), in that order: later files refer to earlier ones.
 class ContentDatabase {
 public:
     // The data files, relative to the content directory.
@@ -89,6 +90,7 @@ public:
     static constexpr const char* ECONOMY_FILE = "economy.json";
     static constexpr const char* OFFERS_FILE = "offers.json";
     static constexpr const char* MISSIONS_FILE = "missions.json";
+    static constexpr const char* DAILY_FILE = "daily.json";
 
     ContentDatabase();
     ~ContentDatabase();
@@ -122,6 +124,8 @@ public:
     const std::vector<std::unique_ptr<MissionSO>>& missions() const { return missions_; }
     // The mission counting `event` (null only after a failed load), for its holder to count on.
     MissionSO* MissionFor(MissionEvent event) const { return missionFor_[static_cast<size_t>(event)]; }
+    // The daily-reward week, day 1 first (seven once loaded without errors).
+    const std::vector<std::unique_ptr<DailyRewardSO>>& dailyRewards() const { return dailyRewards_; }
 
     // Null when no record has that name.
     const EnemyKind* FindEnemy(std::string_view name) const;
@@ -138,6 +142,7 @@ public:
 private:
     friend class BattleReader;
     friend class CurrenciesReader;
+    friend class DailyReader;
     friend class EconomyReader;
     friend class EnemiesReader;
     friend class HeroesReader;
@@ -165,6 +170,7 @@ private:
     std::vector<OfferSettings> offers_;
     std::vector<std::unique_ptr<MissionSO>> missions_;
     MissionSO* missionFor_[MISSION_EVENT_COUNT] = {};
+    std::vector<std::unique_ptr<DailyRewardSO>> dailyRewards_;
 
     engine::Template deathFXTemplate_;
     PoolRecipe deathFXRecipe_;

@@ -12,6 +12,7 @@
 #include "content/kit/HeroCardView.h"
 #include "content/kit/HeroIcons.h"
 #include "content/kit/CurrencyCounter.h"
+#include "content/kit/DailyKit.h"
 #include "content/kit/GameSounds.h"
 #include "content/kit/InterfaceKit.h"
 #include "content/kit/MissionsKit.h"
@@ -318,6 +319,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     BuildTabBar(safeArea);
     ui::MakeSettingsOpener(safeArea, {1.0f, 1.0f}, {-90.0f, -220.0f});
     BuildMissionsButton(safeArea, {0.0f, 1.0f}, {90.0f, -270.0f});  // clear of the energy countdown
+    ui::MakeDailyPopupOpener(safeArea, {0.0f, 1.0f}, {250.0f, -270.0f});  // beside the missions button
     if (energy) {
         auto& regeneration = energy->gameObject().AddComponent<PassiveEnergyGainController>();
         regeneration.minutePerEnergy = content.economy().energy.minutePerEnergy;
@@ -328,6 +330,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     BuildEnergyPopup(popups.transform(), content);
     BuildResumePopup(popups.transform(), content);
     BuildMissionPopup(popups.transform(), content);
+    ui::MakeDailyPopup(popups.transform(), content);
     ui::MakeSettingsPopup(popups.transform());
     BuildCardDisplayPopup(popups.transform());
     ui::MakeToast(popups.transform());

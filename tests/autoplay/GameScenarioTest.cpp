@@ -2,6 +2,8 @@
 // menu; losing with and without a revive; energy over a moved clock.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "battle/LevelStatusManager.h"
 #include "battle/ResumeDataManager.h"
 #include "battle/WaveManager.h"
@@ -9,6 +11,7 @@
 #include "engine/Clock.h"
 #include "engine/ui/Text.h"
 #include "foundation/SaveUtility.h"
+#include "progression/DailyPopup.h"
 #include "progression/LevelDisplayer.h"
 #include "progression/ResourceController.h"
 #include "progression/ResourceManager.h"
@@ -82,6 +85,10 @@ TEST_F(GameFixture, LaunchPlaysTheFirstLevelAndTheMenuOffersTheNext) {
     EXPECT_EQ(caption->levelText->text(), "1-" + db.levels()[1].name);
     ResumeDataManager::Data marker;
     EXPECT_FALSE(ResumeDataManager::TryGetResumeData(marker));
+    // The first launch's daily reward was claimed on the way to the level: day 2 comes next.
+    const auto daily = SaveUtility::LoadFromDisk<DailyRewardSaveData>(DailyPopup::SAVE_NAME);
+    ASSERT_TRUE(daily.has_value());
+    EXPECT_EQ(daily->dayIndex, 1);
     EXPECT_EQ(game.ErrorLogs(), "");
 }
 

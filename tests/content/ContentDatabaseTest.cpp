@@ -99,6 +99,7 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
     const auto economy = ContentDatabase::ECONOMY_FILE;
     const auto offers = ContentDatabase::OFFERS_FILE;
     const auto missions = ContentDatabase::MISSIONS_FILE;
+    const auto daily = ContentDatabase::DAILY_FILE;
     const struct {
         const char* what;
         const char* file;
@@ -250,6 +251,16 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
          },
          nullptr,
          "missions.json: missions[4].name: \"WinLevelsMissionMissionLevel\" and \"WinLevelsMission\" share a save key"},
+        {"a week of six daily rewards", daily, [](JsonValue& j) { j["rewards"].erase(6); }, nullptr,
+         "daily.json: rewards: needs at least 7 entries (got 6)"},
+        {"a week of eight daily rewards", daily, [](JsonValue& j) { j["rewards"].push_back(j["rewards"][0]); },
+         nullptr, "daily.json: rewards: has 8 entries; the week has exactly 7"},
+        {"a daily reward of nothing", daily, [](JsonValue& j) { j["rewards"][2]["amount"] = 0; }, nullptr,
+         "daily.json: rewards[2].amount: must be at least 1 (got 0)"},
+        {"a daily card of nobody", daily, [](JsonValue& j) { j["rewards"][3]["heroCard"] = "Ghost"; }, nullptr,
+         "daily.json: rewards[3].heroCard: unknown hero \"Ghost\" (a hero's name or \"random\")"},
+        {"a daily reward in an unknown currency", daily, [](JsonValue& j) { j["rewards"][0]["currency"] = "Stars"; },
+         nullptr, "daily.json: rewards[0].currency: unknown currency \"Stars\""},
         {"missing file", battle, {}, nullptr, "battle.json: cannot read: file not found"},
     };
     for (const auto& c : cases) {

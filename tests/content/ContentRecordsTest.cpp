@@ -173,6 +173,25 @@ TEST_F(ContentRecords, EveryOfferIsClaimableAndTheShopHasEveryKind) {
     EXPECT_GE(gems, 1);
 }
 
+// The week pays in every currency and at least one hero card, so a player who comes back daily
+// sees each kind of reward.
+TEST_F(ContentRecords, TheDailyWeekHasSevenRewardsOfEveryKind) {
+    ASSERT_EQ(db.dailyRewards().size(), 7u);
+    std::set<ResourceType> currencies;
+    int cards = 0;
+    for (const auto& reward : db.dailyRewards()) {
+        ASSERT_NE(reward->item.itemSO, nullptr);
+        EXPECT_GE(reward->GetItemAmount(), 1);
+        EXPECT_FALSE(reward->GetItemIcon().empty()) << reward->item.itemSO->GetName();
+        if (const auto* currency = dynamic_cast<const ResourceItemSO*>(reward->item.itemSO))
+            currencies.insert(currency->resourceType);
+        else
+            ++cards;
+    }
+    EXPECT_EQ(currencies, (std::set<ResourceType>{ResourceType::Gold, ResourceType::Gem, ResourceType::Energy}));
+    EXPECT_GE(cards, 1);
+}
+
 TEST_F(ContentRecords, BattleBoardIsConsistent) {
     const BattleSettings& battle = db.battle();
     ASSERT_GE(battle.path.size(), 2u);

@@ -21,6 +21,8 @@
 #include "heroes/GridCell.h"
 #include "heroes/GridController.h"
 #include "heroes/SummonHeroButton.h"
+#include "interface/PopupHider.h"
+#include "progression/DailyPopup.h"
 #include "progression/LevelSelectionController.h"
 
 namespace gk::test {
@@ -62,6 +64,11 @@ bool PosedGame::LaunchToMenu() {
     for (int i = 0; i < 600 && h().engine().activeScene().buildIndex() != game::MENU_SCENE; ++i) h().Step();
     if (h().engine().activeScene().buildIndex() != game::MENU_SCENE) return false;
     h().Step(SETTLE_FRAMES);
+    // The day's reward greets a launch; closed as a player would, so it covers nothing.
+    if (game::DailyPopup* daily = game::DailyPopup::Instance(); daily && daily->isShown) {
+        if (auto* hider = daily->gameObject().GetComponentInChildren<game::PopupHider>()) fingers->Tap(ScreenCentreOf(*hider));
+        h().Step(SETTLE_FRAMES);
+    }
     return true;
 }
 

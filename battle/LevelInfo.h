@@ -1,4 +1,4 @@
-// One configured level: its battle scene, waves, scenery variant and rewards.
+// One configured level: its battle scene, waves, map, scenery variant and rewards.
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@ struct LevelInfo {
     std::string name;
     int sceneBuildIndex = 0;
     const SpawnerSO* spawner = nullptr;
+    std::string map;  // the name of the board's layout it is played on
     int environmentVariant = 0;
     std::vector<Item> successRewards;
     std::vector<Item> failRewards;

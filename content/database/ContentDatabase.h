@@ -116,6 +116,10 @@ public:
     const EnemyKind* FindEnemy(std::string_view name) const;
     const SpawnerSO* FindSpawner(std::string_view name) const;
     const LevelInfo* FindLevel(std::string_view name) const;
+    const MapSettings* FindMap(std::string_view name) const;
+    // The map `level` is played on; the first map without a level (or for one that names none).
+    // A map with no path when the content has no maps.
+    const MapSettings& LevelMap(const LevelInfo* level) const;
     const CurrencySettings* FindCurrency(ResourceType type) const;
     const HeroKind* FindHero(std::string_view name) const;
 

@@ -71,6 +71,9 @@ void LevelsReader::ReadLevel(ContentReader& r, const engine::JsonValue& entry, c
     level.spawner = db_.FindSpawner(spawner);
     if (!level.spawner && !spawner.empty())
         r.Error(ContentReader::Join(at, "spawner"), "unknown spawner \"" + spawner + "\"");
+    level.map = r.String(entry, at, "map", std::nullopt);
+    if (read_.battle && !level.map.empty() && !db_.FindMap(level.map))
+        r.Error(ContentReader::Join(at, "map"), "unknown map \"" + level.map + "\"");
     level.environmentVariant = r.Int(entry, at, "environmentVariant", std::nullopt, 0);
     const size_t environments = db_.battle_.environments.size();
     if (read_.battle && environments > 0 && static_cast<size_t>(level.environmentVariant) >= environments) {

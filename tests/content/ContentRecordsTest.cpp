@@ -137,8 +137,11 @@ TEST_F(ContentRecords, EveryCurrencyIsAnItemOfItself) {
 
 TEST_F(ContentRecords, BattleBoardIsConsistent) {
     const BattleSettings& battle = db.battle();
-    ASSERT_GE(battle.path.size(), 2u);
-    for (size_t i = 1; i < battle.path.size(); ++i) EXPECT_GT(glm::distance(battle.path[i - 1], battle.path[i]), 0.01f);
+    ASSERT_FALSE(battle.maps.empty());
+    for (const MapSettings& map : battle.maps) {
+        ASSERT_GE(map.path.size(), 2u) << map.name;
+        for (size_t i = 1; i < map.path.size(); ++i) EXPECT_GT(glm::distance(map.path[i - 1], map.path[i]), 0.01f);
+    }
     EXPECT_GE(battle.castle.maxHp, 1);
     EXPECT_FALSE(battle.castle.fullHeartSprite.empty());
     EXPECT_FALSE(battle.castle.emptyHeartSprite.empty());

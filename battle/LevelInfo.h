@@ -13,10 +13,10 @@ struct LevelInfo {
     std::string name;
     int sceneBuildIndex = 0;
     const SpawnerSO* spawner = nullptr;
-    std::string map;  // the name of the board's layout it is played on
     int environmentVariant = 0;
     std::vector<Item> successRewards;
     std::vector<Item> failRewards;
+    std::string map;  // the name of the board's layout it is played on
 };
 
 }  // namespace game

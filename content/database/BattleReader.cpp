@@ -115,8 +115,8 @@ void BattleReader::ReadMaps(ContentReader& r, const engine::JsonValue& root) {
     r.ForEachObject(r.Array(root, "", "maps", true, 1), "maps", [&](const engine::JsonValue& entry, const std::string& at) {
         MapSettings map;
         map.name = r.String(entry, at, "name", std::nullopt);
-        ReadPath(r, entry, at, map);
-        ReadScenery(r, entry, at, map);
+        const bool pathSound = ReadPath(r, entry, at, map);
+        ReadScenery(r, entry, at, map, pathSound);
         if (map.name.empty()) return;
         if (db_.FindMap(map.name)) {
             r.Error(ContentReader::Join(at, "name"), "\"" + map.name + "\" is used by an earlier map");
@@ -126,7 +126,8 @@ void BattleReader::ReadMaps(ContentReader& r, const engine::JsonValue& root) {
     });
 }
 
-void BattleReader::ReadPath(ContentReader& r, const engine::JsonValue& entry, const std::string& at, MapSettings& map) {
+bool BattleReader::ReadPath(ContentReader& r, const engine::JsonValue& entry, const std::string& at, MapSettings& map) {
+    const size_t errors = r.ErrorCount();
     const std::string pathAt = ContentReader::Join(at, "path");
     const engine::JsonValue& points = r.Array(entry, at, "path", true, 2);
     std::vector<glm::vec3>& path = map.path;
@@ -145,7 +146,7 @@ void BattleReader::ReadPath(ContentReader& r, const engine::JsonValue& entry, co
                                  Describe(PATH_AREA.lo) + " to " + Describe(PATH_AREA.hi));
         path.push_back(point);
     }
-    if (path.size() < 2) return;
+    if (path.size() < 2) return false;
     const glm::vec3 castle = db_.battle_.castle.position;
     if (glm::distance(path.back(), castle) >= MIN_POINT_DISTANCE)
         r.Error(pathAt, "ends at " + Describe({path.back().x, path.back().z}) + ", not at the castle " +
@@ -156,12 +157,13 @@ void BattleReader::ReadPath(ContentReader& r, const engine::JsonValue& entry, co
         if (leg < 0) continue;
         r.Error(ContentReader::Index(pathAt, static_cast<size_t>(leg)),
                 fmt::format("the leg from here to the next point runs under a cell of {}", cell.grid));
-        return;
+        break;
     }
+    return r.ErrorCount() == errors;
 }
 
 void BattleReader::ReadScenery(ContentReader& r, const engine::JsonValue& entry, const std::string& at,
-                               MapSettings& map) {
+                               MapSettings& map, bool pathSound) {
     const std::string listAt = ContentReader::Join(at, "scenery");
     r.ForEachObject(r.Array(entry, at, "scenery", false), listAt, [&](const engine::JsonValue& e, const std::string& eAt) {
         SceneryItem item;
@@ -175,7 +177,8 @@ void BattleReader::ReadScenery(ContentReader& r, const engine::JsonValue& entry,
         if (!ground || !kind) return;
         item.position = *ground;
         const GroundRect footprint = SceneryFootprint(item);
-        if (FirstLegCovering(map.path, footprint) >= 0) {
+        // Against a faulty path (reported) every piece would repeat its fault.
+        if (pathSound && FirstLegCovering(map.path, footprint) >= 0) {
             r.Error(positionAt, "stands on the path");
             return;
         }

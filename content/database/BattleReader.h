@@ -18,8 +18,10 @@ public:
 
 private:
     void ReadMaps(ContentReader& r, const engine::JsonValue& root);
-    void ReadPath(ContentReader& r, const engine::JsonValue& entry, const std::string& at, MapSettings& map);
-    void ReadScenery(ContentReader& r, const engine::JsonValue& entry, const std::string& at, MapSettings& map);
+    // False when the path has a fault (reported).
+    bool ReadPath(ContentReader& r, const engine::JsonValue& entry, const std::string& at, MapSettings& map);
+    void ReadScenery(ContentReader& r, const engine::JsonValue& entry, const std::string& at, MapSettings& map,
+                     bool pathSound);
 
     ContentDatabase& db_;
 };

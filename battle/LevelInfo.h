@@ -1,4 +1,4 @@
-// One configured level: its battle scene, waves, map, scenery variant and rewards.
+// One configured level: its battle scene, waves, scenery variant and rewards.
 #pragma once
 
 #include <string>
@@ -16,7 +16,6 @@ struct LevelInfo {
     int environmentVariant = 0;
     std::vector<Item> successRewards;
     std::vector<Item> failRewards;
-    std::string map;  // the name of the board's layout it is played on
 };
 
 }  // namespace game

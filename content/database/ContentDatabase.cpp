@@ -85,7 +85,8 @@ const MapSettings* ContentDatabase::FindMap(std::string_view name) const {
 
 const MapSettings& ContentDatabase::LevelMap(const LevelInfo* level) const {
     static const MapSettings none;
-    if (const MapSettings* map = level ? FindMap(level->map) : nullptr) return *map;
+    const auto named = level ? levelMaps_.find(level->name) : levelMaps_.end();
+    if (const MapSettings* map = named != levelMaps_.end() ? FindMap(named->second) : nullptr) return *map;
     return battle_.maps.empty() ? none : battle_.maps.front();
 }
 

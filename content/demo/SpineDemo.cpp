@@ -46,7 +46,7 @@ SpineDemoResult RunSpineDemo(const std::string& dataDirectory) {
     engine.RegisterScene(1, "Entry", [](engine::Scene& s) { s.CreateObject("GameVersion").AddComponent<GameVersionHandler>(); });
     engine.RegisterScene(3, "Battle", [&](engine::Scene& s) {
         auto& levels = s.CreateObject("Levels").AddComponent<LevelStatusManager>();
-        for (int i = 0; i < 3; ++i) levels.levelInfos.push_back(LevelInfo{"Level " + std::to_string(i + 1), 3, nullptr, 0, {}, {}, {}});
+        for (int i = 0; i < 3; ++i) levels.levelInfos.push_back(LevelInfo{"Level " + std::to_string(i + 1), 3, nullptr, 0, {}, {}});
         s.CreateObject("Timer").AddComponent<TimerManager>();
         s.CreateObject("Game").AddComponent<GameManager>();
         s.CreateObject("Starter").AddComponent<GameStarter>().autoStart = true;

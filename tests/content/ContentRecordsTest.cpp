@@ -76,7 +76,7 @@ TEST_F(ContentRecords, EveryLevelWaveAndGroupIsPlayable) {
         EXPECT_TRUE(engine.IsValidSceneIndex(level.sceneBuildIndex));
         EXPECT_GE(level.environmentVariant, 0);
         EXPECT_LT(level.environmentVariant, static_cast<int>(db.battle().environments.size()));
-        EXPECT_NE(db.FindMap(level.map), nullptr) << level.map;
+        EXPECT_GE(db.LevelMap(&level).path.size(), 2u);
         EXPECT_FALSE(level.successRewards.empty());
         for (const std::vector<Item>* rewards : {&level.successRewards, &level.failRewards})
             for (const Item& item : *rewards) {

@@ -59,7 +59,7 @@ struct LevelMaps : gk::test::StoredLevelScenes {
 
 TEST_F(LevelMaps, EveryLevelsPathKeepsOffTheCellsReachesTheCastleAndStaysInSight) {
     for (size_t level = 0; level < db.levels().size(); ++level) {
-        SCOPED_TRACE("level " + std::to_string(level + 1) + " on " + db.levels()[level].map);
+        SCOPED_TRACE("level " + std::to_string(level + 1) + " on " + db.LevelMap(&db.levels()[level]).name);
         PlayLevel(static_cast<int>(level));
         const std::vector<glm::vec3> path = BuiltPath();
         ASSERT_GE(path.size(), 2u);

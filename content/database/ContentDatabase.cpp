@@ -83,6 +83,19 @@ const SpawnerSO* ContentDatabase::FindSpawner(std::string_view name) const {
     return nullptr;
 }
 
+const MapSettings* ContentDatabase::FindMap(std::string_view name) const {
+    for (const MapSettings& map : battle_.maps)
+        if (map.name == name) return &map;
+    return nullptr;
+}
+
+const MapSettings& ContentDatabase::LevelMap(const LevelInfo* level) const {
+    static const MapSettings none;
+    const auto named = level ? levelMaps_.find(level->name) : levelMaps_.end();
+    if (const MapSettings* map = named != levelMaps_.end() ? FindMap(named->second) : nullptr) return *map;
+    return battle_.maps.empty() ? none : battle_.maps.front();
+}
+
 const LevelInfo* ContentDatabase::FindLevel(std::string_view name) const {
     for (const LevelInfo& level : levels_)
         if (level.name == name) return &level;

@@ -4,6 +4,7 @@
 // referenced by pointer and identified by name.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -131,6 +132,10 @@ public:
     const EnemyKind* FindEnemy(std::string_view name) const;
     const SpawnerSO* FindSpawner(std::string_view name) const;
     const LevelInfo* FindLevel(std::string_view name) const;
+    const MapSettings* FindMap(std::string_view name) const;
+    // The map `level` is played on (levels.json names it; found by the level's name, so copies of
+    // the record do too); the first map without a level. A map with no path when there are none.
+    const MapSettings& LevelMap(const LevelInfo* level) const;
     const CurrencySettings* FindCurrency(ResourceType type) const;
     const HeroKind* FindHero(std::string_view name) const;
 
@@ -158,6 +163,7 @@ private:
     std::vector<std::unique_ptr<EnemyKind>> enemies_;
     std::vector<std::unique_ptr<SpawnerSO>> spawners_;
     std::vector<LevelInfo> levels_;
+    std::map<std::string, std::string, std::less<>> levelMaps_;  // level name → map name
     std::vector<CurrencySettings> currencies_;
     std::vector<std::unique_ptr<ResourceItemSO>> resourceItems_;
     BattleSettings battle_;

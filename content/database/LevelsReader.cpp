@@ -71,6 +71,9 @@ void LevelsReader::ReadLevel(ContentReader& r, const engine::JsonValue& entry, c
     level.spawner = db_.FindSpawner(spawner);
     if (!level.spawner && !spawner.empty())
         r.Error(ContentReader::Join(at, "spawner"), "unknown spawner \"" + spawner + "\"");
+    const std::string map = r.String(entry, at, "map", std::nullopt);
+    if (read_.battle && !map.empty() && !db_.FindMap(map))
+        r.Error(ContentReader::Join(at, "map"), "unknown map \"" + map + "\"");
     level.environmentVariant = r.Int(entry, at, "environmentVariant", std::nullopt, 0);
     const size_t environments = db_.battle_.environments.size();
     if (read_.battle && environments > 0 && static_cast<size_t>(level.environmentVariant) >= environments) {
@@ -85,6 +88,7 @@ void LevelsReader::ReadLevel(ContentReader& r, const engine::JsonValue& entry, c
         r.Error(ContentReader::Join(at, "name"), "\"" + level.name + "\" is used by an earlier level");
         return;
     }
+    db_.levelMaps_[level.name] = map;
     db_.levels_.push_back(std::move(level));
 }
 

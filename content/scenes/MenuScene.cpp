@@ -15,6 +15,7 @@
 #include "content/kit/DailyKit.h"
 #include "content/kit/GameSounds.h"
 #include "content/kit/InterfaceKit.h"
+#include "content/kit/LevelMapPicture.h"
 #include "content/kit/MissionsKit.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/SettingsKit.h"
@@ -122,12 +123,13 @@ RectTransform& BuildScreen(Transform& strip, const std::string& name, const std:
 
 void BuildFightScreen(RectTransform& screen, const ContentDatabase& content) {
     const EnergySettings& energy = content.economy().energy;
-    // The level card: a scenery picture with the level's caption.
-    engine::Image& card = ui::MakeImage(screen, "LevelCard", {0.5f, 0.62f}, {820.0f, 520.0f}, palette::PANEL_LIGHT,
+    // The level card: the level's caption over a picture of its map and the enemies it sends.
+    engine::Image& card = ui::MakeImage(screen, "LevelCard", {0.5f, 0.62f}, {820.0f, 600.0f}, palette::PANEL_LIGHT,
                                         "rounded");
-    engine::Text& caption = ui::MakeLabel(card.transform(), "LevelCaption", "", 72, {0.5f, 0.5f},
-                                          {760.0f, 140.0f}, glm::vec2(0.0f), engine::TextAnchor::MiddleCenter,
+    engine::Text& caption = ui::MakeLabel(card.transform(), "LevelCaption", "", 64, {0.5f, 1.0f},
+                                          {760.0f, 100.0f}, {0.0f, -62.0f}, engine::TextAnchor::MiddleCenter,
                                           palette::TEXT, true);
+    BuildLevelMapPictures(card.transform(), content);
     auto& displayer = card.gameObject().AddComponent<LevelDisplayer>();
     displayer.bg = &card;
     displayer.levelText = &caption;

@@ -76,6 +76,7 @@ TEST_F(ContentRecords, EveryLevelWaveAndGroupIsPlayable) {
         EXPECT_TRUE(engine.IsValidSceneIndex(level.sceneBuildIndex));
         EXPECT_GE(level.environmentVariant, 0);
         EXPECT_LT(level.environmentVariant, static_cast<int>(db.battle().environments.size()));
+        EXPECT_GE(db.LevelMap(&level).path.size(), 2u);
         EXPECT_FALSE(level.successRewards.empty());
         for (const std::vector<Item>* rewards : {&level.successRewards, &level.failRewards})
             for (const Item& item : *rewards) {
@@ -194,8 +195,11 @@ TEST_F(ContentRecords, TheDailyWeekHasSevenRewardsOfEveryKind) {
 
 TEST_F(ContentRecords, BattleBoardIsConsistent) {
     const BattleSettings& battle = db.battle();
-    ASSERT_GE(battle.path.size(), 2u);
-    for (size_t i = 1; i < battle.path.size(); ++i) EXPECT_GT(glm::distance(battle.path[i - 1], battle.path[i]), 0.01f);
+    ASSERT_FALSE(battle.maps.empty());
+    for (const MapSettings& map : battle.maps) {
+        ASSERT_GE(map.path.size(), 2u) << map.name;
+        for (size_t i = 1; i < map.path.size(); ++i) EXPECT_GT(glm::distance(map.path[i - 1], map.path[i]), 0.01f);
+    }
     EXPECT_GE(battle.castle.maxHp, 1);
     EXPECT_FALSE(battle.castle.fullHeartSprite.empty());
     EXPECT_FALSE(battle.castle.emptyHeartSprite.empty());

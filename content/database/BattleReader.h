@@ -1,5 +1,6 @@
 // Reads battle.json: the enemies' path, the castle, damage numbers, camera, ambiance, scenery
-// variants, locked cells and the sandbox's placeholder turret.
+// variants, locked cells, the sandbox's placeholder turret, the drag's feedback and the eraser's
+// caption.
 #pragma once
 
 #include "content/database/ContentReader.h"
@@ -15,6 +16,7 @@ public:
 
 private:
     void ReadPath(ContentReader& r, const engine::JsonValue& root);
+    void ReadDragFeedback(ContentReader& r, const engine::JsonValue& root);
 
     ContentDatabase& db_;
 };

@@ -85,7 +85,11 @@ void WorldLabel::Place() {
     // A point behind the camera would mirror onto the screen.
     const bool visible = viewport.z > 0.0f;
     if (rect->gameObject().activeSelf() != visible) rect->gameObject().SetActive(visible);
-    if (visible) rect->SetAnchoredPosition(glm::vec2(viewport) * parent->size() + look.screenOffset);
+    if (!visible) return;
+    // Kept whole on screen: an object near the edge (the eraser in its corner) keeps its caption readable.
+    const glm::vec2 half = rect->size() * 0.5f;
+    const glm::vec2 at = glm::vec2(viewport) * parent->size() + look.screenOffset;
+    rect->SetAnchoredPosition(glm::clamp(at, half, glm::max(parent->size() - half, half)));
 }
 
 }  // namespace game

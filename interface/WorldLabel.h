@@ -1,6 +1,7 @@
 // A caption pinned to a world object: a text (with an optional dark backing) in the scene's
 // WorldLabelLayer, kept every frame at the screen position of a point above or below the object.
-// It shows only while the object is active (a pooled enemy's label hides with it) and goes with it.
+// It stays whole on screen, shows only while the object is active (a pooled enemy's label hides
+// with it) and goes with it.
 #pragma once
 
 #include <string>

@@ -81,6 +81,15 @@ TEST_F(WorldLabelTest, TracksItsObjectEveryFrameWithCaptionAndBacking) {
         h.Step();
         ExpectNear(label->label->anchoredPosition(), Expected());
     }
+    // Near the edge of the screen the label stays whole on it.
+    target->transform().SetPosition({-60, 0, 0});
+    h.Step();
+    const glm::vec2 size = label->label->size();
+    const float offscreen = camera->WorldToViewportPoint(target->transform().position()).x;
+    EXPECT_TRUE(offscreen < 0.0f || offscreen > 1.0f) << offscreen;
+    EXPECT_LE(label->label->anchoredPosition().x + size.x * 0.5f, layer->size().x + 0.01f);
+    EXPECT_GE(label->label->anchoredPosition().x - size.x * 0.5f, -0.01f);
+
     label->SetCaption("Boss");
     EXPECT_EQ(label->text->text(), "Boss");
 }

@@ -1,8 +1,9 @@
 // The battle's readable-at-a-glance pieces as the shipped content builds them: every hero outlines
-// its cells in its colour, the drag speaks the content's words, the eraser's caption sits under
+// its cells in its colour, the drag speaks the content's words, the eraser's caption sits over
 // the bin, and only a boss carries its name, hidden while pooled.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "content/database/ContentDatabase.h"
@@ -71,7 +72,7 @@ TEST_F(BoardLabelsTest, TheDragSpeaksTheContentsWordsAndColours) {
     EXPECT_FLOAT_EQ(drag->look.reasonSeconds, look.reasonSeconds);
 }
 
-TEST_F(BoardLabelsTest, TheEraserCaptionSitsUnderTheBin) {
+TEST_F(BoardLabelsTest, TheEraserCaptionSitsOverTheBinAndOnScreen) {
     std::vector<WorldLabel*> labels;
     h.engine().FindObjectsOfType(labels, true);
     const WorldLabel* caption = nullptr;
@@ -83,8 +84,11 @@ TEST_F(BoardLabelsTest, TheEraserCaptionSitsUnderTheBin) {
     const auto* layer = dynamic_cast<const engine::RectTransform*>(caption->label->parent());
     ASSERT_NE(layer, nullptr);
     const glm::vec3 bin = engine::Camera::main()->WorldToViewportPoint(caption->transform().position());
-    EXPECT_LT(caption->label->anchoredPosition().y, bin.y * layer->size().y);
-    EXPECT_NEAR(caption->label->anchoredPosition().x, bin.x * layer->size().x, 1.0f);
+    const glm::vec2 at = caption->label->anchoredPosition(), half = caption->label->size() * 0.5f;
+    EXPECT_GT(at.y, bin.y * layer->size().y);
+    // Over the bin, moved in only as far as the screen's edge needs.
+    EXPECT_LT(std::abs(at.x - bin.x * layer->size().x), half.x);
+    EXPECT_LE(at.x + half.x, layer->size().x + 0.01f);
 }
 
 TEST_F(BoardLabelsTest, OnlyABossCarriesItsNameAndHidesItWhilePooled) {

@@ -8,6 +8,7 @@
 #include "content/database/BoardLayout.h"
 #include "content/database/ContentDatabase.h"
 #include "content/database/ContentLimits.h"
+#include "content/database/WorldLabelReader.h"
 
 namespace game {
 
@@ -107,6 +108,33 @@ void BattleReader::Read(ContentReader& r) {
         b.turret.interval = r.Float(*turret, "placeholderTurret", "interval", std::nullopt, 0.05f);
         b.turret.damage = r.Float(*turret, "placeholderTurret", "damage", std::nullopt, POSITIVE);
         b.turret.color = r.Color(*turret, "placeholderTurret", "color", std::nullopt);
+    }
+
+    ReadDragFeedback(r, root);
+    if (const engine::JsonValue* eraser = r.Object(root, "", "eraserCaption")) {
+        b.eraserCaption = r.String(*eraser, "eraserCaption", "text", std::nullopt);
+        if (const engine::JsonValue* label = r.Object(*eraser, "eraserCaption", "label"))
+            b.eraserLabel = ReadWorldLabelLook(r, *label, "eraserCaption.label");
+    }
+}
+
+void BattleReader::ReadDragFeedback(ContentReader& r, const engine::JsonValue& root) {
+    const engine::JsonValue* feedback = r.Object(root, "", "dragFeedback");
+    if (!feedback) return;
+    DragFeedbackLook& f = db_.battle_.dragFeedback;
+    const std::string at = "dragFeedback";
+    f.fitsColor = r.Color(*feedback, at, "fitsColor", std::nullopt);
+    f.mergeColor = r.Color(*feedback, at, "mergeColor", std::nullopt);
+    f.blockedColor = r.Color(*feedback, at, "blockedColor", std::nullopt);
+    f.reasonSeconds = r.Float(*feedback, at, "reasonSeconds", std::nullopt, 0.5f, 30.0f);
+    if (const engine::JsonValue* reasons = r.Object(*feedback, at, "reasons")) {
+        const std::string p = ContentReader::Join(at, "reasons");
+        f.locked = r.String(*reasons, p, "locked", std::nullopt);
+        f.differentHero = r.String(*reasons, p, "differentHero", std::nullopt);
+        f.noRoomWide = r.String(*reasons, p, "noRoomWide", std::nullopt);
+        f.noRoomTall = r.String(*reasons, p, "noRoomTall", std::nullopt);
+        f.noRoomSquare = r.String(*reasons, p, "noRoomSquare", std::nullopt);
+        f.noRoomSingle = r.String(*reasons, p, "noRoomSingle", std::nullopt);
     }
 }
 

@@ -1,5 +1,5 @@
-// Reads battle.json: the maps (the enemies' paths and scenery), the castle, damage numbers, camera, ambiance, scenery
-// variants, locked cells and the sandbox's placeholder turret.
+// Reads battle.json: the maps (the enemies' paths and scenery), the castle, damage numbers, camera, ambiance,
+// scenery variants, locked cells, the sandbox's placeholder turret, the drag's feedback and the eraser's caption.
 #pragma once
 
 #include <string>
@@ -22,6 +22,7 @@ private:
     bool ReadPath(ContentReader& r, const engine::JsonValue& entry, const std::string& at, MapSettings& map);
     void ReadScenery(ContentReader& r, const engine::JsonValue& entry, const std::string& at, MapSettings& map,
                      bool pathSound);
+    void ReadDragFeedback(ContentReader& r, const engine::JsonValue& root);
 
     ContentDatabase& db_;
 };

@@ -7,6 +7,9 @@
 
 #include <glm/glm.hpp>
 
+#include "heroes/DragFeedbackLook.h"
+#include "interface/WorldLabelLook.h"
+
 namespace game {
 
 struct CastleSettings {
@@ -90,6 +93,10 @@ struct BattleSettings {
     std::vector<LockedCellSettings> lockedCells;
     // The level starts by itself; off, it waits for the player's first tap on the board.
     bool autoStart = true;
+    DragFeedbackLook dragFeedback;
+    // The caption pinned under the eraser's bin.
+    std::string eraserCaption = "Drop to remove";
+    WorldLabelLook eraserLabel;
 };
 
 }  // namespace game

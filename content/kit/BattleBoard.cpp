@@ -75,6 +75,8 @@
 #include "interface/NotchSafeArea.h"
 #include "interface/PopupManager.h"
 #include "interface/ToastMessagePopup.h"
+#include "interface/WorldLabel.h"
+#include "interface/WorldLabelLayer.h"
 #include "progression/ResourceController.h"
 #include "progression/ResourceManager.h"
 
@@ -417,7 +419,9 @@ BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& con
 
     GameObject& managers = scene.CreateObject("HeroManagers");
     managers.AddComponent<InputManager>();
-    managers.AddComponent<DragManager>().draggableLayer = Bit(BATTLE_HERO_LAYER) | Bit(LOCK_LAYER);
+    auto& drag = managers.AddComponent<DragManager>();
+    drag.draggableLayer = Bit(BATTLE_HERO_LAYER) | Bit(LOCK_LAYER);
+    drag.look = content.battle().dragFeedback;
     managers.AddComponent<CardCollectionManager>().mission = content.MissionFor(MissionEvent::HeroUnlocked);
 
     const std::vector<std::shared_ptr<engine::Material>> materials{
@@ -435,6 +439,10 @@ BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& con
                                                  BACKPACK_PLACEMENT, CellTemplate(), materials);
     auto& eraser = AddGrid<EraserGridController>(scene, board.transform(), "Eraser", ERASER_LAYER,
                                                  ERASER_PLACEMENT, EraserCellTemplate(), materials);
+    // The bin's caption, pinned to it.
+    auto& caption = eraser.gameObject().AddComponent<WorldLabel>();
+    caption.caption = content.battle().eraserCaption;
+    caption.look = content.battle().eraserLabel;
     Transform& heroes = scene.CreateObject("Heroes").transform();
 
     auto& roster = managers.AddComponent<BackpackManager>();
@@ -570,6 +578,8 @@ BattleBoard BuildBattleBoard(engine::Scene& scene, const ContentDatabase& conten
     GameObject& hud = engine::CreateUiObject(scene, "Hud");
     hud.AddComponent<engine::Canvas>();
     BuildTouchSurface(hud.transform(), heroBoard, battle.autoStart);
+    // Captions pinned to the board (the eraser's, a boss's name): over the board, under the buttons.
+    StretchedRect("WorldLabels", &hud.transform()).gameObject().AddComponent<WorldLabelLayer>();
     RectTransform& safeArea = StretchedRect("SafeArea", &hud.transform());
     safeArea.gameObject().AddComponent<NotchSafeArea>();
     BuildCurrencies(safeArea, content);

@@ -21,6 +21,7 @@
 #include "heroes/DraggableObject.h"
 #include "heroes/DruidSpecialAttack.h"
 #include "heroes/FireMageSpecialAttack.h"
+#include "heroes/FootprintOutline.h"
 #include "heroes/FreezeStatusGiver.h"
 #include "heroes/FrostMageSpecialAttack.h"
 #include "heroes/HeroAnimator.h"
@@ -146,6 +147,10 @@ engine::GameObject& BuildHero(engine::Transform* parent, const HeroKind& kind) {
     draggable.gridSize = size;
     draggable.mesh = &model.transform();
     draggable.gridIndicator = &indicator.transform();
+    // Each covered cell outlined in the hero's colour, on the cells under it.
+    auto& outline = hero.AddComponent<FootprintOutline>();
+    outline.color = glm::vec4(glm::vec3(kind.look.color), kind.look.outlineAlpha);
+    outline.width = kind.look.outlineWidth;
     hero.AddComponent<HeroMergeController>().mergeInfoTextRecipe = &MergeTextRecipe();
     hero.AddComponent<HeroOrientationController>().mesh = &model.transform();
     hero.AddComponent<HeroAttackController>().statSO = &kind.stat;

@@ -330,3 +330,45 @@ TEST(ContentDatabase, ReportsEveryFaultOfOneLoad) {
     };
     EXPECT_EQ(result.errors, expected);
 }
+
+// The looks that make the board readable (outlines, the drag's words and colours, pinned labels)
+// are content: each broken field is named by file and field.
+TEST(ContentDatabase, ReportsBrokenBoardLooksByFileAndField) {
+    const auto battle = ContentDatabase::BATTLE_FILE;
+    const auto enemies = ContentDatabase::ENEMIES_FILE;
+    const auto heroes = ContentDatabase::HEROES_FILE;
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void(JsonValue&)> change;
+        std::string error;
+    } cases[] = {
+        {"no footprint outline", heroes, [](JsonValue& j) { j.erase("footprintOutline"); },
+         "heroes.json: footprintOutline: missing required field"},
+        {"an outline too thin to see", heroes, [](JsonValue& j) { j["footprintOutline"]["width"] = 0; },
+         "heroes.json: footprintOutline.width: must be in [0.02, 0.9] (got 0)"},
+        {"a failed drop without words", battle, [](JsonValue& j) { j["dragFeedback"]["reasons"].erase("locked"); },
+         "battle.json: dragFeedback.reasons.locked: missing required field"},
+        {"a ghost colour that is not one", battle, [](JsonValue& j) { j["dragFeedback"]["fitsColor"] = "green"; },
+         "battle.json: dragFeedback.fitsColor: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\" (got \"green\")"},
+        {"a reason shown for no time", battle, [](JsonValue& j) { j["dragFeedback"]["reasonSeconds"] = 0; },
+         "battle.json: dragFeedback.reasonSeconds: must be in [0.5, 30] (got 0)"},
+        {"an empty eraser caption", battle, [](JsonValue& j) { j["eraserCaption"]["text"] = ""; },
+         "battle.json: eraserCaption.text: must not be empty"},
+        {"an unreadably small caption", battle, [](JsonValue& j) { j["eraserCaption"]["label"]["fontSize"] = 2; },
+         "battle.json: eraserCaption.label.fontSize: must be in [8, 200] (got 2)"},
+        {"a boss name without its backing", enemies, [](JsonValue& j) { j["bossNameLabel"].erase("backing"); },
+         "enemies.json: bossNameLabel.backing: missing required field"},
+        {"a misspelt label field", enemies, [](JsonValue& j) { j["bossNameLabel"]["colour"] = "#FFFFFF"; },
+         "enemies.json: bossNameLabel.colour: unknown field"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentCopy copy;
+        copy.Edit(c.file, c.change);
+        ContentDatabase db;
+        const LoadResult result = db.Load(copy.dir.str());
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.errors, std::vector<std::string>{c.error});
+    }
+}

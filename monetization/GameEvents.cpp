@@ -17,4 +17,8 @@ void GameEvents::LogGridUnlocked(std::string_view method) {
     engine::Log::Info("GameEvents | GridUnlocked " + std::string(method));
 }
 
+void GameEvents::LogTutorialStart() { engine::Log::Info("GameEvents | TutorialStart gameplay"); }
+
+void GameEvents::LogTutorialFinish() { engine::Log::Info("GameEvents | TutorialComplete gameplay"); }
+
 }  // namespace game

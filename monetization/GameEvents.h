@@ -14,6 +14,9 @@ public:
     static void LogPlayerRevive(std::string_view method);
     // A locked battle cell was opened; `method` is "Purchased" (gems) or "Rewarded" (advertisement).
     static void LogGridUnlocked(std::string_view method);
+    // The gameplay tutorial began (its first battle, first wave) and was completed (its level won).
+    static void LogTutorialStart();
+    static void LogTutorialFinish();
 };
 
 }  // namespace game

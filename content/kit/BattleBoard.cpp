@@ -407,7 +407,8 @@ G& AddGrid(engine::Scene& scene, Transform& board, const char* name, int layer, 
     return grid;
 }
 
-BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& content, PoolingManager& pools) {
+BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& content, PoolingManager& pools,
+                                bool tutorialBoard) {
     engine::LayerMask::SetLayerName(BATTLE_GRID_LAYER, "BattleGrid");
     engine::LayerMask::SetLayerName(BACKPACK_LAYER, "Backpack");
     engine::LayerMask::SetLayerName(ERASER_LAYER, "Eraser");
@@ -430,14 +431,17 @@ BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& con
     for (const LockedCellSettings& locked : content.battle().lockedCells)
         battleGrid.lockedCellInfos.push_back({locked.cellIndex, locked.unlockCost});
     auto& backpackGrid = AddGrid<GridController>(scene, board.transform(), "Backpack", BACKPACK_LAYER,
-                                                 BACKPACK_ORIGIN, {4, 2}, CellTemplate(), materials);
+                                                 BACKPACK_ORIGIN, BACKPACK_GRID_SIZE, CellTemplate(), materials);
     auto& eraser = AddGrid<EraserGridController>(scene, board.transform(), "Eraser", ERASER_LAYER,
                                                  ERASER_ORIGIN, {1, 1}, EraserCellTemplate(), materials);
     Transform& heroes = scene.CreateObject("Heroes").transform();
+    if (tutorialBoard)
+        for (GridController* grid : std::initializer_list<GridController*>{&battleGrid, &backpackGrid, &eraser})
+            grid->moveableLayer &= ~Bit(ERASER_LAYER);
 
     auto& roster = managers.AddComponent<BackpackManager>();
     roster.heroDatabaseSO = &content.heroDatabase();
-    roster.summonHeroOnStart = true;
+    roster.summonHeroOnStart = !tutorialBoard;
     roster.gameplayGrid = &battleGrid;
     roster.backpackGrid = &backpackGrid;
     roster.eraserGrid = &eraser;
@@ -561,7 +565,7 @@ BattleBoard BuildBattleBoard(engine::Scene& scene, const ContentDatabase& conten
     BuildBoard(scene, battle, level ? level->environmentVariant : 0);
     BuildPath(scene, battle.path);
     BuildCastle(scene, battle);
-    BackpackManager* roster = heroBoard ? &BuildHeroBoard(scene, content, pools) : nullptr;
+    BackpackManager* roster = heroBoard ? &BuildHeroBoard(scene, content, pools, options.tutorialBoard) : nullptr;
 
     GameObject& hud = engine::CreateUiObject(scene, "Hud");
     hud.AddComponent<engine::Canvas>();
@@ -574,7 +578,7 @@ BattleBoard BuildBattleBoard(engine::Scene& scene, const ContentDatabase& conten
     StartWaveButton& start = BuildStartButton(safeArea, roster);
     ui::MakeSettingsOpener(safeArea, {1.0f, 1.0f}, {-90.0f, -330.0f});
     if (heroBoard) {
-        BuildSummonButton(safeArea);
+        if (!options.tutorialBoard) BuildSummonButton(safeArea);
         BuildSpecialAttackBar(safeArea);
     }
     BuildFeedback(hud.transform(), content, pools);

@@ -15,6 +15,7 @@
 #include "content/kit/SceneKit.h"
 #include "content/kit/SettingsKit.h"
 #include "engine/GameObject.h"
+#include "heroes/TutorialManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
@@ -289,6 +290,8 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     BuildWorld(scene);
     // The current level, for the level caption and the play button.
     scene.CreateObject("LevelStatusManager").AddComponent<LevelStatusManager>().levelInfos = content.levels();
+    // A new player goes straight into the tutorial's battle.
+    scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
 
     GameObject& canvas = ui::MakeCanvas(scene, "MenuCanvas");
     Stretch(canvas.transform(), "Background").gameObject().AddComponent<engine::Image>().SetColor(BACKGROUND);

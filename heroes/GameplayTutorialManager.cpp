@@ -103,7 +103,8 @@ void GameplayTutorialManager::UpdateTutorial() {
         case FIRST_WAVE:
             StopRoutine(spawnRoutine_);
             spawnRoutine_ = StartRoutine(SpawnHero(fireMageHero, 1, true));
-            ToastMessagePopup::ShowMessageIfPresent(texts.placeHero, PROMPT_SECONDS);
+            // Its first part has run: a step that ended at once leaves no prompt standing.
+            if (spawnRoutine_.IsRunning()) ToastMessagePopup::ShowMessageIfPresent(texts.placeHero, PROMPT_SECONDS);
             break;
         case SECOND_WAVE:
             StopRoutine(stepRoutine_);
@@ -112,7 +113,7 @@ void GameplayTutorialManager::UpdateTutorial() {
         case THIRD_WAVE:
             StopRoutine(stepRoutine_);
             stepRoutine_ = StartRoutine(CheckMergeTutorial());
-            ToastMessagePopup::ShowMessageIfPresent(texts.mergeHeroes, PROMPT_SECONDS);
+            if (stepRoutine_.IsRunning()) ToastMessagePopup::ShowMessageIfPresent(texts.mergeHeroes, PROMPT_SECONDS);
             break;
         default: break;
     }

@@ -79,12 +79,14 @@ void GameplayTutorialManager::OnStart() {
     WaveManager* waves = WaveManager::Instance();
     // The step is the wave being played. The two are stored apart (the wave with the battle's
     // resume records, the progress in the preferences), so a restart after the records were
-    // cleared, or a kill between the two writes, can leave them apart; the battle wins, or the
-    // step would wait for heroes the board does not have.
-    if (waves && tutorialIndex <= THIRD_WAVE && waves->GetCurrentWaveIndex() != tutorialIndex) {
+    // cleared, a kill between the two writes, or the tutorial's level entered again after its end
+    // was not counted (quit on the win popup) can leave them apart; the battle wins, or the step
+    // would wait for heroes the board does not have, or nothing would put a hero on the board.
+    const int wave = waves ? waves->GetCurrentWaveIndex() : tutorialIndex;
+    if (wave <= THIRD_WAVE && wave != tutorialIndex) {
         Warn("Stored progress " + std::to_string(tutorialIndex) + " but the battle is at wave " +
-             std::to_string(waves->GetCurrentWaveIndex() + 1) + "; following the battle");
-        tutorialIndex = waves->GetCurrentWaveIndex();
+             std::to_string(wave + 1) + "; following the battle");
+        tutorialIndex = wave;
         Store();
     }
     if (tutorialIndex == FIRST_WAVE) GameEvents::LogTutorialStart();

@@ -37,6 +37,7 @@
 #include "heroes/HeroSpecialAttack.h"
 #include "interface/ToastMessagePopup.h"
 #include "progression/LevelDisplayer.h"
+#include "progression/LevelSelectionController.h"
 #include "tests/autoplay/GameFixture.h"
 
 using namespace game;
@@ -450,4 +451,26 @@ TEST_F(TutorialFixture, TheMenuSendsOnlyANewPlayerIntoTheTutorial) {
         game.h.Step(SETTLE_FRAMES);
         EXPECT_EQ(game.Scene(), c.scene);
     }
+}
+
+// Quit on the win popup: the progress says finished but the level counter still points at the
+// tutorial's level. Played again from the menu's button, it teaches again rather than leaving a
+// board nobody can put a hero on (it has no offer of heroes).
+TEST_F(TutorialFixture, TheTutorialsLevelPlayedAgainTeachesAgain) {
+    gk::test::ScopedDataDirectory dir;
+    engine::Preferences::SetInt(GameplayTutorialManager::SAVE_NAME, GameplayTutorialManager::LEVEL_FINISHED);
+    Launch game(db);
+    ASSERT_TRUE(game.StartInto(MENU_SCENE));
+    ASSERT_EQ(game.Scene(), MENU_SCENE);
+    LevelSelectionController* play = game.h.engine().FindObjectOfType<LevelSelectionController>();
+    ASSERT_TRUE(play && play->playButton);
+    game.fingers.Tap(CentreOf(play->playButton->gameObject()));
+    ASSERT_TRUE(game.StepUntil([&] { return game.Scene() == TUTORIAL_SCENE && Tutorial(); }, 1200));
+    game.h.Step(SETTLE_FRAMES);
+    GameplayTutorialManager* tutorial = Tutorial();
+    EXPECT_EQ(tutorial->tutorialIndex, GameplayTutorialManager::FIRST_WAVE);
+    DraggableObject* fireMage = tutorial->spawnedHero.Get();
+    ASSERT_NE(fireMage, nullptr);
+    ASSERT_TRUE(game.DragToBattle(*fireMage));
+    EXPECT_TRUE(StartButtonShown());
 }

@@ -456,9 +456,11 @@ bool AutoplayBot::FollowTutorial() {
         }
         case TutorialPrompt::None: break;
     }
-    // No prompt: waiting for the next step. In the special step's wave the bot keeps its fingers
-    // off the specials until it is asked.
-    if (waveActive && tutorial->tutorialIndex != GameplayTutorialManager::SECOND_WAVE) FireSpecials();
+    // No prompt between waves (a step that ended early): played as any battle, which starts the
+    // wave. During a wave the bot keeps its fingers off the specials in the special step's wave
+    // until it is asked.
+    if (!waveActive) return false;
+    if (tutorial->tutorialIndex != GameplayTutorialManager::SECOND_WAVE) FireSpecials();
     return true;
 }
 

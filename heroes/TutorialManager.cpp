@@ -13,6 +13,9 @@ void TutorialManager::DeclareWiring(engine::Wiring& w) const { w.RequiredInScene
 
 void TutorialManager::OnStart() {
     if (GameplayTutorialManager::IsGameplayTutorialFinished()) return;
+    // A player always comes through the entry scene, which keeps the scene loader. A menu opened on
+    // its own (a developer's --scene menu, a test of the menu) stays the menu.
+    if (!SceneLoader::Instance()) return;
     const LevelStatusManager* levels = LevelStatusManager::Instance();
     if (!levels) {
         engine::Log::Error("TutorialManager | The scene has no LevelStatusManager; no tutorial");

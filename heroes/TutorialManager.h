@@ -12,7 +12,8 @@ public:
     void DeclareWiring(engine::Wiring& w) const override;
 
     // Only while the level counter is 0: a player who lost the tutorial's progress but kept his
-    // levels is not sent into his current level for free on every visit to the menu.
+    // levels is not sent into his current level for free on every visit to the menu. Only when
+    // the menu was reached from the entry scene.
     void OnStart() override;
 };
 

@@ -451,6 +451,13 @@ TEST_F(TutorialFixture, TheMenuSendsOnlyANewPlayerIntoTheTutorial) {
         game.h.Step(SETTLE_FRAMES);
         EXPECT_EQ(game.Scene(), c.scene);
     }
+    // A menu opened on its own, not through the entry scene, stays the menu (a developer's
+    // --scene menu, a test of the menu).
+    gk::test::ScopedDataDirectory dir;
+    Launch game(db);
+    game.h.engine().LoadSceneNow(MENU_SCENE);
+    game.h.Step(SETTLE_FRAMES);
+    EXPECT_EQ(game.Scene(), MENU_SCENE);
 }
 
 // Quit on the win popup: the progress says finished but the level counter still points at the

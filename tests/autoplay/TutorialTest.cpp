@@ -221,7 +221,14 @@ TEST_F(TutorialFixture, ANewPlayersFirstBattleTeachesTheGameThroughFingers) {
     ASSERT_NE(special, nullptr);
     int fired = 0;
     special->SpecialAttackPerformedEvent.Subscribe([&](HeroSpecialAttack*) { ++fired; }, nullptr);
-    game.h.Step(60);  // still frozen: nothing happens without the player
+    // Still frozen: nothing happens without the player, while the hand pulses on real time, one
+    // pulse only.
+    engine::Transform& hand = tutorial->tutorialHand->transform();
+    const float scaleBefore = hand.localScale().x;
+    game.h.Step(15);
+    EXPECT_NE(hand.localScale().x, scaleBefore);
+    EXPECT_EQ(game.h.engine().tweens().ActiveCount(&hand), 1);
+    game.h.Step(45);
     EXPECT_TRUE(tutorial->isFrozen());
     EXPECT_EQ(fired, 0);
     game.fingers.Tap(CentreOf(tutorial->pointedObject->gameObject()));
@@ -367,6 +374,23 @@ TEST_F(TutorialFixture, TheTutorialsHeroCannotBeErasedAndIsSpawnedAgainIfItGoes)
     EXPECT_EQ(fireMage->GetPlacedGrid(), BackpackManager::Instance()->backpackGrid.Get());
     EXPECT_EQ(tutorial->prompt, TutorialPrompt::DragHero);
     EXPECT_EQ(tutorial->pointedObject.Get(), &fireMage->transform());
+    // Put down on other room of the backpack, it is led again: the hand runs one pulse and one
+    // drag, not the old ones beside the new.
+    GridController* backpack = BackpackManager::Instance()->backpackGrid.Get();
+    std::vector<GridCell*> room;
+    ASSERT_TRUE(backpack->TryGetEmptyGridCells(fireMage->gridSize, room));
+    glm::vec3 roomCentre(0.0f);
+    for (const GridCell* cell : room) roomCentre += cell->transform().position() / static_cast<float>(room.size());
+    game.fingers.Drag(ScreenOf(fireMage->transform().position()), ScreenOf(roomCentre), 8);
+    game.h.Step(20);
+    ASSERT_EQ(fireMage->GetPlacedGrid(), backpack);
+    ASSERT_EQ(fireMage->GetPlacedGridCells().front().Get(), room.front());
+    engine::Transform& hand = tutorial->tutorialHand->transform();
+    EXPECT_EQ(game.h.engine().tweens().ActiveCount(&hand), 1);
+    EXPECT_EQ(game.h.engine().tweens().ActiveCount(hand.parent()), 1);
+    // The drag starts at the hero again, not where the previous drag had led.
+    const glm::vec2 gridPoint = ScreenOf(tutorial->gameplayGridPoint->position());
+    EXPECT_GT(glm::distance(glm::vec2(hand.parent()->position()), gridPoint), 10.0f);
 
     // Taken out of the battle all the same, another one comes.
     BackpackManager::Instance()->RemoveHero(fireMage);

@@ -24,5 +24,8 @@ void GameEvents::LogShopItemClaim(std::string_view itemType, std::string_view me
 void GameEvents::LogDailyClaimed(int dayIndex) {
     engine::Log::Info("GameEvents | DailyClaimed " + std::to_string(dayIndex));
 }
+void GameEvents::LogTutorialStart() { engine::Log::Info("GameEvents | TutorialStart gameplay"); }
+
+void GameEvents::LogTutorialFinish() { engine::Log::Info("GameEvents | TutorialComplete gameplay"); }
 
 }  // namespace game

@@ -19,6 +19,9 @@ public:
     static void LogShopItemClaim(std::string_view itemType, std::string_view method);
     // A daily reward was claimed; `dayIndex` (0 to 6) is the day of the week claimed.
     static void LogDailyClaimed(int dayIndex);
+    // The gameplay tutorial began (its first battle, first wave) and was completed (its level won).
+    static void LogTutorialStart();
+    static void LogTutorialFinish();
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "content/database/LevelsReader.h"
 #include "content/database/OffersReader.h"
 #include "content/database/MissionsReader.h"
+#include "content/database/TutorialReader.h"
 #include "content/kit/DamageTextTemplate.h"
 #include "engine/Files.h"
 
@@ -62,6 +63,7 @@ LoadResult ContentDatabase::Load(const std::string& directory) {
     read.heroes = ReadFile(directory, HEROES_FILE, errors, [&](ContentReader& r) { HeroesReader(*this).Read(r); });
     // After the heroes: rewards may be hero cards.
     ReadFile(directory, LEVELS_FILE, errors, [&](ContentReader& r) { LevelsReader(*this, read).Read(r); });
+    ReadFile(directory, TUTORIAL_FILE, errors, [&](ContentReader& r) { TutorialReader(*this, read).Read(r); });
     ReadFile(directory, ECONOMY_FILE, errors, [&](ContentReader& r) { EconomyReader(*this, read.currencies).Read(r); });
     ReadFile(directory, OFFERS_FILE, errors, [&](ContentReader& r) { OffersReader(*this, read).Read(r); });
     ReadFile(directory, MISSIONS_FILE, errors, [&](ContentReader& r) { MissionsReader(*this, read).Read(r); });

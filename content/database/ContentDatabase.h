@@ -20,6 +20,7 @@
 #include "content/database/EconomySettings.h"
 #include "content/database/OfferSettings.h"
 #include "content/database/MissionEvent.h"
+#include "content/database/TutorialSettings.h"
 #include "content/kit/HeroTemplates.h"
 #include "engine/Template.h"
 #include "foundation/PoolRecipe.h"
@@ -80,6 +81,8 @@ struct ContentFilesRead {
 // Owns the records. Load has one reader per data file fill them (CurrenciesReader, EnemiesReader,
 // BattleReader, HeroesReader, LevelsReader, EconomyReader, OffersReader, MissionsReader,
 // DailyReader), in that order: later files refer to earlier ones.
+// BattleReader, HeroesReader, LevelsReader, TutorialReader, EconomyReader), in that order: later files refer to
+// earlier ones.
 class ContentDatabase {
 public:
     // The data files, relative to the content directory.
@@ -92,6 +95,7 @@ public:
     static constexpr const char* OFFERS_FILE = "offers.json";
     static constexpr const char* MISSIONS_FILE = "missions.json";
     static constexpr const char* DAILY_FILE = "daily.json";
+    static constexpr const char* TUTORIAL_FILE = "tutorial.json";
 
     ContentDatabase();
     ~ContentDatabase();
@@ -110,12 +114,14 @@ public:
 
     const std::vector<std::unique_ptr<EnemyKind>>& enemies() const { return enemies_; }
     const std::vector<std::unique_ptr<SpawnerSO>>& spawners() const { return spawners_; }
-    // In play order; copied into the scene's LevelStatusManager.
+    // In play order, the tutorial's level (tutorial.json) first; copied into the scene's
+    // LevelStatusManager.
     const std::vector<LevelInfo>& levels() const { return levels_; }
     const std::vector<CurrencySettings>& currencies() const { return currencies_; }
     const BattleSettings& battle() const { return battle_; }
     const DeathEffectSettings& deathEffect() const { return deathEffect_; }
     const EconomySettings& economy() const { return economy_; }
+    const TutorialSettings& tutorial() const { return tutorial_; }
     // Hero types in roster order, and the roster's list of them.
     const std::vector<std::unique_ptr<HeroKind>>& heroes() const { return heroes_; }
     const HeroDatabaseSO& heroDatabase() const { return heroDatabase_; }
@@ -155,6 +161,7 @@ private:
     friend class LevelsReader;
     friend class MissionsReader;
     friend class OffersReader;
+    friend class TutorialReader;
 
     // Made whatever the files said, so that a scene can still be built from defaults.
     void MakeSharedPools();
@@ -169,6 +176,7 @@ private:
     BattleSettings battle_;
     DeathEffectSettings deathEffect_;
     EconomySettings economy_;
+    TutorialSettings tutorial_;
     std::vector<std::unique_ptr<HeroKind>> heroes_;
     HeroDatabaseSO heroDatabase_;
     std::vector<std::unique_ptr<HeroCardItemSO>> heroCardItems_;  // one per hero, in roster order

@@ -411,7 +411,8 @@ G& AddGrid(engine::Scene& scene, Transform& board, const char* name, int layer, 
     return grid;
 }
 
-BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& content, PoolingManager& pools) {
+BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& content, PoolingManager& pools,
+                                bool tutorialBoard) {
     engine::LayerMask::SetLayerName(BATTLE_GRID_LAYER, "BattleGrid");
     engine::LayerMask::SetLayerName(BACKPACK_LAYER, "Backpack");
     engine::LayerMask::SetLayerName(ERASER_LAYER, "Eraser");
@@ -444,10 +445,13 @@ BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& con
     caption.caption = content.battle().eraserCaption;
     caption.look = content.battle().eraserLabel;
     Transform& heroes = scene.CreateObject("Heroes").transform();
+    if (tutorialBoard)
+        for (GridController* grid : std::initializer_list<GridController*>{&battleGrid, &backpackGrid, &eraser})
+            grid->moveableLayer &= ~Bit(ERASER_LAYER);
 
     auto& roster = managers.AddComponent<BackpackManager>();
     roster.heroDatabaseSO = &content.heroDatabase();
-    roster.summonHeroOnStart = true;
+    roster.summonHeroOnStart = !tutorialBoard;
     roster.gameplayGrid = &battleGrid;
     roster.backpackGrid = &backpackGrid;
     roster.eraserGrid = &eraser;
@@ -573,7 +577,7 @@ BattleBoard BuildBattleBoard(engine::Scene& scene, const ContentDatabase& conten
     BuildMapScenery(scene, map);
     BuildPath(scene, map.path);
     BuildCastle(scene, battle);
-    BackpackManager* roster = heroBoard ? &BuildHeroBoard(scene, content, pools) : nullptr;
+    BackpackManager* roster = heroBoard ? &BuildHeroBoard(scene, content, pools, options.tutorialBoard) : nullptr;
 
     GameObject& hud = engine::CreateUiObject(scene, "Hud");
     hud.AddComponent<engine::Canvas>();
@@ -588,7 +592,7 @@ BattleBoard BuildBattleBoard(engine::Scene& scene, const ContentDatabase& conten
     StartWaveButton& start = BuildStartButton(safeArea, roster);
     ui::MakeSettingsOpener(safeArea, {1.0f, 1.0f}, {-90.0f, -330.0f});
     if (heroBoard) {
-        BuildSummonButton(safeArea);
+        if (!options.tutorialBoard) BuildSummonButton(safeArea);
         BuildSpecialAttackBar(safeArea);
     }
     BuildFeedback(hud.transform(), content, pools);

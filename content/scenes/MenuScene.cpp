@@ -21,6 +21,7 @@
 #include "content/kit/SettingsKit.h"
 #include "content/kit/ShopKit.h"
 #include "engine/GameObject.h"
+#include "heroes/TutorialManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -293,6 +294,8 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     BuildWorld(scene, content);
     // The current level, for the level caption and the play button.
     scene.CreateObject("LevelStatusManager").AddComponent<LevelStatusManager>().levelInfos = content.levels();
+    // A new player goes straight into the tutorial's battle.
+    scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
 
     GameObject& canvas = ui::MakeCanvas(scene, "MenuCanvas");
     Stretch(canvas.transform(), "Background").gameObject().AddComponent<engine::Image>().SetColor(BACKGROUND);

@@ -305,6 +305,7 @@ TEST_F(GameFixture, HiddenPopupsAreNotDrawn) {
 
 TEST_F(GameFixture, SettingsMuteAndVibrationPersistAndHomeAbandonsTheBattle) {
     GameInstance game(db);
+    gk::test::SkipTutorial();  // the menu, not the tutorial it would send a new player to
     engine::TouchScript fingers(game.h);
     game.h.engine().LoadSceneNow(BOOTSTRAP_SCENE);
     for (int i = 0; i < 600 && game.h.engine().activeScene().buildIndex() != MENU_SCENE; ++i) game.h.Step();

@@ -100,6 +100,7 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
     const auto offers = ContentDatabase::OFFERS_FILE;
     const auto missions = ContentDatabase::MISSIONS_FILE;
     const auto daily = ContentDatabase::DAILY_FILE;
+    const auto tutorial = ContentDatabase::TUTORIAL_FILE;
     const struct {
         const char* what;
         const char* file;
@@ -130,6 +131,16 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
         {"a reward beyond any integer", levels,
          [](JsonValue& j) { j["levels"][2]["successRewards"][0]["amount"] = 99999999999; }, nullptr,
          "levels.json: levels[2].successRewards[0].amount: 99999999999 is out of range (must be at least 1)"},
+        {"a tutorial of two waves", tutorial, [](JsonValue& j) { j["level"]["waves"].erase(2); }, nullptr,
+         "tutorial.json: level.waves: needs at least 3 entries (got 2)"},
+        {"a tutorial hero nobody knows", tutorial, [](JsonValue& j) { j["fireMageHero"] = "Ghost"; }, nullptr,
+         "tutorial.json: fireMageHero: unknown hero \"Ghost\""},
+        {"a special to teach on a hero of one cell", tutorial, [](JsonValue& j) { j["lightningMageHero"] = "Archer"; },
+         nullptr, "tutorial.json: lightningMageHero: \"Archer\" covers one cell and has no special attack to teach"},
+        {"the tutorial named like a level", tutorial, [](JsonValue& j) { j["level"]["name"] = "Outskirts"; }, nullptr,
+         "tutorial.json: level.name: \"Outskirts\" is already the name of a level or spawner of levels.json"},
+        {"a tutorial prompt missing", tutorial, [](JsonValue& j) { j["texts"].erase("mergeHeroes"); }, nullptr,
+         "tutorial.json: texts.mergeHeroes: missing required field"},
         {"a misspelt field deep in a hero", heroes, [](JsonValue& j) { j["heroes"][3]["look"]["colour"] = "#fff"; },
          nullptr, "heroes.json: heroes[3].look.colour: unknown field"},
         {"an unknown top-level section", economy, [](JsonValue& j) { j["shop"] = JsonValue::object(); }, nullptr,

@@ -72,7 +72,8 @@ TEST_F(ContentRecords, EveryLevelWaveAndGroupIsPlayable) {
     for (const LevelInfo& level : db.levels()) {
         SCOPED_TRACE(level.name);
         EXPECT_TRUE(names.insert(level.name).second);
-        EXPECT_EQ(level.sceneBuildIndex, BATTLE_SCENE);
+        // The tutorial's level comes first, in its own scene.
+        EXPECT_EQ(level.sceneBuildIndex, &level == &db.levels().front() ? TUTORIAL_SCENE : BATTLE_SCENE);
         EXPECT_TRUE(engine.IsValidSceneIndex(level.sceneBuildIndex));
         EXPECT_GE(level.environmentVariant, 0);
         EXPECT_LT(level.environmentVariant, static_cast<int>(db.battle().environments.size()));

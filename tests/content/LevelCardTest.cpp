@@ -50,11 +50,12 @@ TEST_F(LevelCard, ShowsTheCurrentLevelsMapAndEnemyKindsAndFollowsTheLevel) {
         const char* picture;
         std::vector<std::string> enemies;
     } cases[] = {
-        {0, "LevelPicture1", {"Runner", "Shieldbearer"}},
-        {1, "LevelPicture2", {"Runner", "Shieldbearer", "Brute"}},
-        {3, "LevelPicture4", {"Runner", "Brute", "Shieldbearer", "Warlord (boss)"}},
+        // Stored level 0 is the tutorial's; the menu's first real level is 1.
+        {1, "LevelPicture2", {"Runner", "Shieldbearer"}},
+        {2, "LevelPicture3", {"Runner", "Shieldbearer", "Brute"}},
+        {4, "LevelPicture5", {"Runner", "Brute", "Shieldbearer", "Warlord (boss)"}},
         // Past the last level the last one is replayed.
-        {40, "LevelPicture10", {"Runner", "Shieldbearer", "Brute", "Warlord (boss)"}},
+        {40, "LevelPicture11", {"Runner", "Shieldbearer", "Brute", "Warlord (boss)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -76,11 +77,11 @@ TEST_F(LevelCard, ShowsTheCurrentLevelsMapAndEnemyKindsAndFollowsTheLevel) {
     }
 
     // A level won while the menu is open (the stored level moves on) switches the picture.
-    OpenMenuOn(0);
+    OpenMenuOn(1);
     auto* preview = h.engine().FindObjectOfType<LevelCardPreview>();
     ASSERT_NE(preview, nullptr);
-    LevelStatusManager::Instance()->data.currentLevel = 2;
+    LevelStatusManager::Instance()->data.currentLevel = 3;
     h.Step(1, FRAME);
-    EXPECT_EQ(ShownPictures(*preview), std::vector<std::string>{"LevelPicture3"});
+    EXPECT_EQ(ShownPictures(*preview), std::vector<std::string>{"LevelPicture4"});
     EXPECT_EQ(EnemyNames(*preview), (std::vector<std::string>{"Runner", "Shieldbearer", "Warlord (boss)"}));
 }

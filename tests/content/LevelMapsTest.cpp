@@ -117,5 +117,5 @@ TEST_F(LevelMaps, AtLeastFiveDistinctLayoutsAcrossTheLevels) {
         layouts.insert(points);
     }
     EXPECT_GE(layouts.size(), 5u);
-    EXPECT_EQ(db.levels().size(), 10u);
+    EXPECT_EQ(db.levels().size(), 11u);  // the tutorial and ten levels
 }

@@ -24,6 +24,7 @@
 #include "interface/PopupHider.h"
 #include "progression/DailyPopup.h"
 #include "progression/LevelSelectionController.h"
+#include "tests/common/TestContent.h"
 
 namespace gk::test {
 
@@ -38,6 +39,7 @@ void PosedGame::SetUp() {
     // One seed for every pose: the same offers, so the same pictures, each run.
     engine::Random::Seed(5);
     game = std::make_unique<GameInstance>(db);
+    SkipTutorial();  // the levels, not the tutorial a new player is sent to
     fingers = std::make_unique<engine::TouchScript>(game->h);
     engine::SdlOptions options;
     options.headlessOffscreen = true;

@@ -15,12 +15,16 @@
 #include "engine/Template.h"
 #include "engine/backend/headless/Harness.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/QuillShaderUtilities.h"
 #include "heroes/DragManager.h"
 #include "heroes/EraserGridController.h"
 #include "heroes/FootprintOutline.h"
+#include "heroes/HeroMergeController.h"
+#include "heroes/HeroTypeLook.h"
 #include "interface/WorldLabel.h"
 #include "tests/common/ScopedDataDirectory.h"
 #include "tests/common/TestContent.h"
@@ -57,6 +61,33 @@ TEST_F(BoardLabelsTest, EveryHeroOutlinesEachOfItsCellsInItsColour) {
         EXPECT_EQ(glm::vec3(outline->color), glm::vec3(kind->look.color));
         EXPECT_FLOAT_EQ(outline->color.a, kind->look.outlineAlpha);
         EXPECT_FLOAT_EQ(outline->width, kind->look.outlineWidth);
+    }
+}
+
+// A merge may draw another type while the body stays: its colour, symbol and outline all turn to
+// the new type, so the hero always looks like what it is (and what it can merge with).
+TEST_F(BoardLabelsTest, AMergedHeroWearsItsNewTypesColourAndSymbol) {
+    engine::Transform& holder = scene->CreateObject("Heroes under test").transform();
+    const auto& heroes = content.heroes();
+    ASSERT_GE(heroes.size(), 2u);
+    for (size_t i = 0; i < heroes.size(); ++i) {
+        const HeroKind& from = *heroes[i];
+        const HeroKind& to = *heroes[(i + 1) % heroes.size()];
+        SCOPED_TRACE(from.name + " into " + to.name);
+        engine::GameObject& hero = engine::Instantiate(from.heroTemplate, &holder);
+        const HeroTypeLook* look = hero.GetComponent<HeroTypeLook>();
+        ASSERT_TRUE(look && look->body && look->symbol);
+        const auto tint = [&] {
+            const glm::vec4* v = look->body->propertyBlock().properties().FindVector(QuillToonKeywords::tint());
+            return v ? *v : glm::vec4(-1.0f);
+        };
+        EXPECT_EQ(tint(), from.look.color);
+        EXPECT_EQ(look->symbol->sprite, from.look.symbol);
+
+        hero.GetComponent<HeroMergeController>()->SetMergeLevel(1, &to.stat);
+        EXPECT_EQ(tint(), to.look.color);
+        EXPECT_EQ(look->symbol->sprite, to.look.symbol);
+        EXPECT_EQ(glm::vec3(hero.GetComponent<FootprintOutline>()->color), glm::vec3(to.look.color));
     }
 }
 

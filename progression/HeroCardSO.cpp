@@ -37,6 +37,12 @@ int HeroCardSO::RequiredCardAmount() const {
     return totalCardAmount.empty() ? 0 : totalCardAmount[static_cast<size_t>(GetTotalCardIndex())];
 }
 
+int HeroCardSO::GetUpgradeGoldCost() const {
+    if (upgradeGoldCost.empty()) return 0;
+    const size_t index = std::min(static_cast<size_t>(GetTotalCardIndex()), upgradeGoldCost.size() - 1);
+    return upgradeGoldCost[index];
+}
+
 bool HeroCardSO::CanBeUpgraded() const {
     return !totalCardAmount.empty() && GetCurrentCardAmount() >= RequiredCardAmount();
 }

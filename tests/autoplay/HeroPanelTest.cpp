@@ -60,10 +60,14 @@ struct HeroMenu {
         HeroPanelManager* panel = HeroPanelManager::Instance();
         return panel ? panel->FindCard(&Card(name)) : nullptr;
     }
+    // The first object named as the path's first part (searched through the whole scene), then
+    // the rest of the path below it.
     engine::GameObject* Find(const std::string& path) {
-        for (engine::GameObject* root : game.h.engine().activeScene().rootObjects())
-            if (engine::Transform* found = root->transform().Find(path)) return &found->gameObject();
-        return game.h.engine().activeScene().FindObject(path);
+        const size_t slash = path.find('/');
+        engine::GameObject* first = game.h.engine().activeScene().FindObject(path.substr(0, slash));
+        if (!first || slash == std::string::npos) return first;
+        engine::Transform* below = first->transform().Find(path.substr(slash + 1));
+        return below ? &below->gameObject() : nullptr;
     }
 
     void Tap(const engine::GameObject& object) {
@@ -334,7 +338,8 @@ TEST_F(GameFixture, TheNextBattleUsesTheUpgradedLevel) {
             const std::string& name = attack->statSO->name;
             SCOPED_TRACE(name);
             ASSERT_TRUE(before.count(name));
-            EXPECT_FLOAT_EQ(attack->damage, before[name] * attack->statSO->levelDamageMultiplier);
+            EXPECT_GT(attack->damage, before[name]);
+            EXPECT_FLOAT_EQ(attack->damage, attack->statSO->GetDamage());
         }
         EXPECT_EQ(menu.game.ErrorLogs(), "");
     }

@@ -183,14 +183,18 @@ UnitUpgradePopup& BuildUpgradePopup(Transform& canvas, const ContentDatabase& co
 
     engine::Button& upgrade = ui::MakeButton(panel, "UpgradeButton", "", {0.5f, 0.0f}, {520.0f, 150.0f},
                                              palette::CONFIRM, {0.0f, 270.0f});
-    ui::MakeLabel(upgrade.transform(), "UpgradeButtonCaption", "Upgrade", 50, glm::vec2(0.5f), {300.0f, 70.0f},
-                  {-70.0f, 0.0f}, engine::TextAnchor::MiddleCenter, palette::TEXT, true);
+    // "Upgrade" on the left, the price with the gold icon on the right.
+    if (Transform* caption = upgrade.transform().Find("UpgradeButtonCaption")) {
+        caption->gameObject().GetComponent<engine::Text>()->SetText("Upgrade");
+        caption->gameObject().GetComponent<engine::Text>()->SetFontSize(54);
+        engine::GetRectTransform(caption->gameObject())->SetAnchoredPosition({-80.0f, 0.0f});
+    }
     const CurrencySettings* gold = content.FindCurrency(ResourceType::Gold);
     ui::MakeImage(upgrade.transform(), "UpgradeCostIcon", {0.5f, 0.5f}, {60.0f, 60.0f}, glm::vec4(1.0f),
                   gold ? gold->icon : "coin", {110.0f, 0.0f});
     engine::Text& cost = ui::MakeLabel(upgrade.transform(), "UpgradeCost", "", 44, {0.5f, 0.5f}, {120.0f, 70.0f},
                                        {200.0f, 0.0f}, engine::TextAnchor::MiddleLeft, palette::TEXT, true);
-    engine::Button& close = ui::MakeButton(panel, "CloseButton", "Close", {0.5f, 0.0f}, {360.0f, 120.0f},
+    engine::Button& close = ui::MakeButton(panel, "UpgradeCloseButton", "Close", {0.5f, 0.0f}, {360.0f, 120.0f},
                                            palette::CANCEL, {0.0f, 110.0f});
     ui::AddPopupHider(close);
 
@@ -227,7 +231,7 @@ void BuildCelebrationPopup(Transform& canvas, UnitUpgradePopup& upgrade) {
     engine::Text& damage = MakeStatRow(grid, "DamageRow", "Damage", {0.5f, 0.63f}, ROW_WIDTH);
     engine::Text& fireRate = MakeStatRow(grid, "FireRateRow", "Shots", {0.5f, 0.38f}, ROW_WIDTH);
     engine::Text& cells = MakeStatRow(grid, "CellsRow", "Cells", {0.5f, 0.13f}, ROW_WIDTH);
-    engine::Button& next = ui::MakeButton(panel, "ContinueButton", "Continue", {0.5f, 0.0f}, {420.0f, 130.0f},
+    engine::Button& next = ui::MakeButton(panel, "CelebrationContinueButton", "Continue", {0.5f, 0.0f}, {420.0f, 130.0f},
                                           palette::CONFIRM, {0.0f, 120.0f});
 
     auto& popup = frame.object->AddComponent<UnitCardUpgradeDisplayPopup>();
@@ -258,7 +262,7 @@ void BuildCardDisplayPopup(Transform& canvas) {
     grid.SetConstraintCount(3);
     grid.SetChildAlignment(engine::TextAnchor::MiddleCenter);
     RectTransform& zone = ui::MakeRect(panel, "CardsFrom", {0.5f, 0.0f}, glm::vec2(10.0f), {0.0f, 120.0f});
-    engine::Button& done = ui::MakeButton(panel, "DoneButton", "Done", {0.5f, 0.0f}, {420.0f, 130.0f},
+    engine::Button& done = ui::MakeButton(panel, "CardDisplayDoneButton", "Done", {0.5f, 0.0f}, {420.0f, 130.0f},
                                           palette::CONFIRM, {0.0f, 110.0f});
     auto& popup = frame.object->AddComponent<CardDisplayPopup>();
     popup.doneButton = &done;

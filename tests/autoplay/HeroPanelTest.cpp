@@ -90,7 +90,7 @@ struct HeroMenu {
         return popup;
     }
     void TapUpgrade() { TapObject("UnitUpgradePopup/UnitUpgradePopupPanel/UpgradeButton"); }
-    void CloseCelebration() { TapObject("UnitCardUpgradeDisplayPopup/UnitCardUpgradeDisplayPopupPanel/ContinueButton"); }
+    void CloseCelebration() { TapObject("UnitCardUpgradeDisplayPopup/UnitCardUpgradeDisplayPopupPanel/CelebrationContinueButton"); }
 
     bool BadgeShown() {
         engine::GameObject* tab = Find("HeroesTab");
@@ -304,7 +304,7 @@ TEST_F(GameFixture, CardsReceivedTogetherShowInOneCardDisplay) {
     EXPECT_EQ(display->DisplayedCount(), 3);
     EXPECT_EQ(openings, 1);
 
-    menu.TapObject("CardDisplayPopup/CardDisplayPopupPanel/DoneButton");
+    menu.TapObject("CardDisplayPopup/CardDisplayPopupPanel/CardDisplayDoneButton");
     menu.game.h.Step(2);
     EXPECT_FALSE(display->isShown);
     EXPECT_EQ(display->DisplayedCount(), 0);

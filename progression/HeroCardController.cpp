@@ -1,8 +1,6 @@
 // Hero panel card views.
 #include "progression/HeroCardController.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
 #include "engine/GameObject.h"
@@ -37,11 +35,7 @@ void HeroCardController::UpdateCardDetails() {
     if (engine::Text* text = nameText.Get()) text->SetText(card->heroName);
     const bool locked = !card->GetUnlockState();
     if (engine::GameObject* lock = lockHolder.Get()) lock->SetActive(locked);
-    if (engine::Image* fill = progressFill.Get()) {
-        const int required = card->GetRequiredCardAmount();
-        const float share = required > 0 ? static_cast<float>(card->GetCurrentCardAmount()) / static_cast<float>(required) : 0.0f;
-        fill->SetFillAmount(std::clamp(share, 0.0f, 1.0f));
-    }
+    if (engine::Image* fill = progressFill.Get()) fill->SetFillAmount(card->GetFragmentShare());
     UpgradeAnim(card->CanBeUpgraded());
 }
 

@@ -43,6 +43,12 @@ int HeroCardSO::GetUpgradeGoldCost() const {
     return upgradeGoldCost[index];
 }
 
+float HeroCardSO::GetFragmentShare() const {
+    const int required = RequiredCardAmount();
+    if (required <= 0) return 0.0f;
+    return std::clamp(static_cast<float>(GetCurrentCardAmount()) / static_cast<float>(required), 0.0f, 1.0f);
+}
+
 bool HeroCardSO::CanBeUpgraded() const {
     return !totalCardAmount.empty() && GetCurrentCardAmount() >= RequiredCardAmount();
 }

@@ -49,8 +49,8 @@ public:
     void LevelUp();
     // The gold the current level's level-up costs besides its fragments; 0 with an empty list.
     int GetUpgradeGoldCost() const;
-    // Fragments the current level needs; 0 for an empty list.
-    int GetRequiredCardAmount() const { return RequiredCardAmount(); }
+    // Fragments held over those the current level needs, 0..1 (0 when none are needed).
+    float GetFragmentShare() const;
     // Held "/" required, e.g. "2/20".
     std::string GetCardDetail() const;
     const std::string& GetName() const { return heroName; }

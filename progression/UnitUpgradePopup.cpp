@@ -53,6 +53,7 @@ void UnitUpgradePopup::DisplayCard(HeroCardSO* card) {
     SetText(gridSizeCounter, stats.GridSizeText());
     SetText(abilityDescCounter, card->abilityDescription);
     SetText(cardDetailCounter, card->GetCardDetail());
+    if (engine::Image* fill = cardProgressFill.Get()) fill->SetFillAmount(card->GetFragmentShare());
     if (engine::Text* cost = upgradeCostCounter.Get()) {
         const int price = card->GetUpgradeGoldCost();
         const ResourceController* gold = Gold();

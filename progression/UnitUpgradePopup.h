@@ -32,6 +32,7 @@ public:
         w.Optional("abilityDescCounter", abilityDescCounter);
         w.Optional("cardDetailCounter", cardDetailCounter);
         w.Optional("upgradeCostCounter", upgradeCostCounter);
+        w.Optional("cardProgressFill", cardProgressFill);
         // Until content has a mission counting upgrades.
         w.Optional("mission", mission);
     }
@@ -58,6 +59,7 @@ public:
     engine::Ref<engine::Text> abilityDescCounter;
     engine::Ref<engine::Text> cardDetailCounter;   // fragments held "/" required
     engine::Ref<engine::Text> upgradeCostCounter;  // the gold the level-up costs
+    engine::Ref<engine::Image> cardProgressFill;   // filled by the share of the fragments held
     glm::vec4 affordableCostColor{1.0f};
     glm::vec4 unaffordableCostColor{1.0f, 0.4f, 0.4f, 1.0f};
 

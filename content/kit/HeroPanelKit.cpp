@@ -170,7 +170,8 @@ UnitUpgradePopup& BuildUpgradePopup(Transform& canvas, const ContentDatabase& co
     engine::Text& level = ui::MakeLabel(panel, "UpgradeLevel", "", 46, {0.5f, 1.0f}, {600.0f, 70.0f}, {0.0f, -500.0f},
                                         engine::TextAnchor::MiddleCenter, palette::TEXT, true);
     engine::Text* fragments = nullptr;
-    MakeProgressBar(panel, "UpgradeFragments", {520.0f, 56.0f}, {0.0f, 1380.0f - 580.0f}, fragments);
+    engine::Image& fragmentFill =
+        MakeProgressBar(panel, "UpgradeFragments", {520.0f, 56.0f}, {0.0f, 1380.0f - 580.0f}, fragments);
 
     constexpr float ROW_WIDTH = 760.0f;
     engine::Text& damage = MakeStatRow(panel, "DamageRow", "Damage", {0.5f, 0.5f}, ROW_WIDTH);
@@ -210,6 +211,7 @@ UnitUpgradePopup& BuildUpgradePopup(Transform& canvas, const ContentDatabase& co
     popup.gridSizeCounter = &cells;
     popup.abilityDescCounter = &ability;
     popup.cardDetailCounter = fragments;
+    popup.cardProgressFill = &fragmentFill;
     popup.upgradeCostCounter = &cost;
     popup.affordableCostColor = palette::TEXT;
     // popup.mission (the mission counting upgrades) is set where the missions are built.

@@ -31,7 +31,7 @@ void UnitCardUpgradeDisplayPopup::SetAndShowCardDisplay(HeroCardSO* heroCardSO, 
     const HeroCardStats after = HeroCardStats::Of(*heroCardSO);
     if (engine::Image* icon = cardIcon.Get()) icon->SetSprite(heroCardSO->heroIcon);
     SetText(nameLabel, heroCardSO->heroName);
-    SetText(levelCounter, HeroCardStats::Change(before.LevelText(), after.LevelText()));
+    SetText(levelCounter, HeroCardStats::Change(std::to_string(before.level), std::to_string(after.level)));
     SetText(damageCounter, HeroCardStats::Change(before.DamageText(), after.DamageText()));
     SetText(fireRateCounter, HeroCardStats::Change(before.FireRateText(), after.FireRateText()));
     SetText(gridSizeCounter, HeroCardStats::Change(before.GridSizeText(), after.GridSizeText()));

@@ -44,7 +44,7 @@ public:
     engine::Ref<engine::RectTransform> cardRect;  // the card that spins in
     engine::Ref<engine::RectTransform> gridRect;  // its children pop in after the card
     engine::Ref<engine::Text> nameLabel;
-    engine::Ref<engine::Text> levelCounter;
+    engine::Ref<engine::Text> levelCounter;  // "1 → 2": a row captioned as the level
     engine::Ref<engine::Text> damageCounter;
     engine::Ref<engine::Text> fireRateCounter;
     engine::Ref<engine::Text> gridSizeCounter;

@@ -280,6 +280,7 @@ void BuildHeroPanel(RectTransform& screen, const ContentDatabase& content) {
     column.SetSpacing(12.0f);
     column.SetChildControlHeight(true);
     column.SetChildControlWidth(true);
+    column.SetChildForceExpandWidth(true);
     column.SetChildForceExpandHeight(false);
     column.SetChildAlignment(engine::TextAnchor::UpperCenter);
     RectTransform& owned = MakeCardSection(panel, "OwnedCards", "Your heroes");

@@ -169,7 +169,7 @@ TEST_F(GameFixture, AnUpgradeSpendsFragmentsAndGoldAndCelebratesOnce) {
     EXPECT_EQ(GameInstance::Balance(ResourceType::Gold), 1000 - price);
     EXPECT_FALSE(popup->isShown);
     ASSERT_TRUE(celebration->isShown);
-    EXPECT_EQ(celebration->levelCounter->text(), "Level 1 \u2192 Level 2");
+    EXPECT_EQ(celebration->levelCounter->text(), "1 \u2192 2");
     EXPECT_EQ(celebration->damageCounter->text(), HeroCardStats::Number(damageBefore) + " \u2192 " +
                                                       HeroCardStats::Number(card.GetHeroStat()->GetDamage()));
     EXPECT_GT(card.GetHeroStat()->GetDamage(), damageBefore);

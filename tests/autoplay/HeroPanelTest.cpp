@@ -282,6 +282,18 @@ TEST_F(GameFixture, TheFirstFragmentsOfALockedCardMoveItToTheOwned) {
     EXPECT_TRUE(view->IsArrowShown());
     EXPECT_TRUE(menu.BadgeShown());
     EXPECT_EQ(menu.Toast(), "FrostMage Unlock!");
+
+    // A second row of owned cards pushes the locked section down instead of covering it.
+    for (const char* name : {"StormMage", "Druid"}) CardCollectionManager::Instance()->AddCard(1, &menu.Card(name));
+    menu.game.h.Step(2);
+    ASSERT_GT(panel->ownedCardParent->childCount(), 5);
+    const auto top = [](const engine::Transform* section) {
+        return engine::GetRectTransform(section->children().front()->gameObject())->ScreenRect();
+    };
+    const auto bottom = [](const engine::Transform* section) {
+        return engine::GetRectTransform(section->children().back()->gameObject())->ScreenRect();
+    };
+    EXPECT_GT(bottom(panel->ownedCardParent.Get()).min().y, top(panel->notOwnedCardParent.Get()).max().y);
     EXPECT_EQ(menu.game.ErrorLogs(), "");
 }
 

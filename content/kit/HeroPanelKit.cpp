@@ -8,7 +8,6 @@
 #include "content/kit/InterfaceKit.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
-#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/VerticalLayoutGroup.h"

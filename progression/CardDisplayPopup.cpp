@@ -45,6 +45,15 @@ void CardDisplayPopup::Hide() {
     displayedCount_ = 0;
 }
 
+int CardDisplayPopup::DisplayedCount() const {
+    const engine::GridLayoutGroup* holder = cardHolder.Get();
+    if (!holder) return 0;
+    int count = 0;
+    for (const engine::Transform* child : holder->transform().children())
+        count += child->gameObject().activeSelf() && !child->gameObject().IsDestroyPending() ? 1 : 0;
+    return count;
+}
+
 void CardDisplayPopup::DisplayPending() {
     engine::GridLayoutGroup* holder = cardHolder.Get();
     if (!holder || !cardItemDisplayerTemplate) return;

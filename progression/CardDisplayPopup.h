@@ -43,6 +43,9 @@ public:
     // Removes the presented cards and empties the queue.
     void Hide() override;
 
+    // The cards on display now.
+    [[nodiscard]] int DisplayedCount() const;
+
 private:
     void DisplayPending();
     size_t displayedCount_ = 0;  // queued entries already presented

@@ -14,6 +14,7 @@
 namespace game {
 
 void HeroCardItemDisplayer::DisplayHeroCardItem(const HeroCardItem& heroCardItem, const glm::vec3& spawnPos) {
+    if (paintCard && heroCardItem.heroCardSO) paintCard(heroCardItem);
     if (HeroCardSO* card = heroCardItem.heroCardSO) {
         if (engine::Image* icon = itemIcon.Get()) icon->SetSprite(card->heroIcon);
         if (engine::Text* name = itemName.Get()) name->SetText(card->heroName);

@@ -2,6 +2,8 @@
 // its place in the layout, then pops.
 #pragma once
 
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
@@ -36,6 +38,8 @@ public:
     // The card that animates: a child of the view, so the layout places the view and the card
     // flies to where the layout put it.
     engine::Ref<engine::Transform> cardItem;
+    // Paints the rest of the card for the hero shown (its colours); optional.
+    std::function<void(const HeroCardItem& heroCardItem)> paintCard;
 
     // Fills the view ("x" and the amount, the hero's icon and name) and starts the animation from
     // `spawnPos` (world space). The view's layout is brought up to date first.

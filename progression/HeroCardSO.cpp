@@ -37,6 +37,18 @@ int HeroCardSO::RequiredCardAmount() const {
     return totalCardAmount.empty() ? 0 : totalCardAmount[static_cast<size_t>(GetTotalCardIndex())];
 }
 
+int HeroCardSO::GetUpgradeGoldCost() const {
+    if (upgradeGoldCost.empty()) return 0;
+    const size_t index = std::min(static_cast<size_t>(GetTotalCardIndex()), upgradeGoldCost.size() - 1);
+    return upgradeGoldCost[index];
+}
+
+float HeroCardSO::GetFragmentShare() const {
+    const int required = RequiredCardAmount();
+    if (required <= 0) return 0.0f;
+    return std::clamp(static_cast<float>(GetCurrentCardAmount()) / static_cast<float>(required), 0.0f, 1.0f);
+}
+
 bool HeroCardSO::CanBeUpgraded() const {
     return !totalCardAmount.empty() && GetCurrentCardAmount() >= RequiredCardAmount();
 }

@@ -25,6 +25,9 @@ public:
     // Fragments to level up: entry 0 for level 1 to 2, entry 1 for 2 to 3, …; the last entry
     // serves every higher level. Content must give at least one.
     std::vector<int> totalCardAmount;
+    // Gold paid with the fragments to level up, indexed like totalCardAmount (the last entry serves
+    // every higher level); empty means levelling up costs no gold.
+    std::vector<int> upgradeGoldCost;
     HeroStatSO* statSO = nullptr;  // the hero's battle numbers; they point back to this card
 
     // Stored level, 1 when none.
@@ -44,6 +47,10 @@ public:
     // Uses up the current level's fragments and raises the level by one. It does not check that
     // enough are held: callers ask CanBeUpgraded first.
     void LevelUp();
+    // The gold the current level's level-up costs besides its fragments; 0 with an empty list.
+    int GetUpgradeGoldCost() const;
+    // Fragments held over those the current level needs, 0..1 (0 when none are needed).
+    float GetFragmentShare() const;
     // Held "/" required, e.g. "2/20".
     std::string GetCardDetail() const;
     const std::string& GetName() const { return heroName; }

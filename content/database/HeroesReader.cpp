@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "content/database/ContentDatabase.h"
 #include "content/database/ContentLimits.h"
@@ -38,6 +41,26 @@ std::string ReadIcon(ContentReader& r, const engine::JsonValue& card, const std:
                                                     "\" (the names of these icons start with \"" +
                                                     std::string(prefix) + "\")");
     return icon;
+}
+
+// A required list of per-level amounts (fragments, gold), one entry at least, each a whole number
+// from `least` to MAX_CARD_AMOUNT.
+std::vector<int> ReadAmounts(ContentReader& r, const engine::JsonValue& card, const std::string& at, const char* field,
+                             int least) {
+    constexpr int64_t MAX_CARD_AMOUNT = 1000000;
+    const std::string listAt = ContentReader::Join(at, field);
+    const engine::JsonValue& amounts = r.Array(card, at, field, true, 1);
+    std::vector<int> read;
+    for (size_t i = 0; i < amounts.size(); ++i) {
+        const engine::JsonValue& v = amounts[i];
+        if (!v.is_number_integer() || v.get<int64_t>() < least || v.get<int64_t>() > MAX_CARD_AMOUNT) {
+            r.Error(ContentReader::Index(listAt, i),
+                    fmt::format("must be a whole number from {} to {}", least, MAX_CARD_AMOUNT));
+            continue;
+        }
+        read.push_back(static_cast<int>(v.get<int64_t>()));
+    }
+    return read;
 }
 }  // namespace
 
@@ -138,16 +161,8 @@ void HeroesReader::ReadHero(ContentReader& r, const engine::JsonValue& entry, co
         k.card.heroIcon = ReadIcon(r, *card, p, "icon", HERO_ICON_PREFIX);
         k.card.specialAttackIcon = ReadIcon(r, *card, p, "specialIcon", SPECIAL_ICON_PREFIX);
         k.card.abilityDescription = r.String(*card, p, "description", std::string());
-        const std::string listAt = ContentReader::Join(p, "totalCardAmount");
-        const engine::JsonValue& amounts = r.Array(*card, p, "totalCardAmount", true, 1);
-        for (size_t i = 0; i < amounts.size(); ++i) {
-            const engine::JsonValue& v = amounts[i];
-            if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 1000000) {
-                r.Error(ContentReader::Index(listAt, i), "must be a whole number from 1 to 1000000");
-                continue;
-            }
-            k.card.totalCardAmount.push_back(static_cast<int>(v.get<int64_t>()));
-        }
+        k.card.totalCardAmount = ReadAmounts(r, *card, p, "totalCardAmount", 1);
+        k.card.upgradeGoldCost = ReadAmounts(r, *card, p, "upgradeGoldCost", 0);
     }
 
     if (k.name.empty()) return;

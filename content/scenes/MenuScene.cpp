@@ -1,5 +1,5 @@
 // The menu scene: top bar of currencies, the strip of store, fight and hero screens, the tab bar,
-// the missions button, and the popups (energy, resume, missions, received cards, toast).
+// the missions and daily buttons, and the popups (energy, resume, missions, daily, the hero panel's, toast).
 #include "content/scenes/MenuScene.h"
 
 #include <string>
@@ -7,9 +7,8 @@
 #include "battle/LevelStatusManager.h"
 #include "battle/ResumeGamePopup.h"
 #include "content/database/ContentDatabase.h"
-#include "content/kit/CardDisplayKit.h"
 #include "content/kit/ContentSprites.h"
-#include "content/kit/HeroCardView.h"
+#include "content/kit/HeroPanelKit.h"
 #include "content/kit/HeroIcons.h"
 #include "content/kit/CurrencyCounter.h"
 #include "content/kit/DailyKit.h"
@@ -23,7 +22,6 @@
 #include "engine/GameObject.h"
 #include "heroes/TutorialManager.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/UiInputDispatcher.h"
@@ -58,12 +56,6 @@ constexpr float TAB_BAR_HEIGHT = 210.0f;
 constexpr float TAB_WIDTH = 320.0f;
 constexpr float TAB_SELECTED_WIDTH = 440.0f;
 constexpr int POPUP_CANVAS_ORDER = 10;
-
-// The hero list: four cards a row, so ten heroes fit in three rows; the caption is the level over
-// the fragments.
-const HeroCardStyle HERO_CARD{{210.0f, 330.0f}, true, true, 2};
-constexpr float HERO_CARD_SPACING = 16.0f;
-constexpr int HERO_CARD_COLUMNS = 4;
 
 const glm::vec4 BACKGROUND{0.16f, 0.22f, 0.33f, 1.0f};
 const glm::vec4 TAB_IDLE{0.22f, 0.27f, 0.38f, 1.0f};
@@ -147,23 +139,6 @@ void BuildFightScreen(RectTransform& screen, const ContentDatabase& content) {
     selection.levelStartingCost = energy.levelStartingCost;
 }
 
-// The hero collection as it stands when the menu opens: a card per hero with its level and
-// fragments, locked heroes dimmed.
-void BuildHeroScreen(RectTransform& screen, const ContentDatabase& content) {
-    RectTransform& list = ui::MakeRect(screen, "HeroList", {0.5f, 0.45f}, {900.0f, 1100.0f});
-    auto& grid = list.gameObject().AddComponent<engine::GridLayoutGroup>();
-    grid.SetCellSize(HERO_CARD.size);
-    grid.SetSpacing(glm::vec2(HERO_CARD_SPACING));
-    grid.SetConstraint(engine::GridConstraint::FixedColumnCount);
-    grid.SetConstraintCount(HERO_CARD_COLUMNS);
-    grid.SetChildAlignment(engine::TextAnchor::UpperCenter);
-    for (const auto& kind : content.heroes()) {
-        const HeroCardSO& card = kind->card;
-        BuildHeroCard(list, kind->name + "Card", HERO_CARD)
-            .Show(card, HeroCardLevelCaption(card), card.GetUnlockState() ? HeroCardTone::Owned : HeroCardTone::Locked);
-    }
-}
-
 // ---- tabs ----
 
 void BuildTab(Transform& bar, MenuType type, const std::string& caption, const std::string& icon) {
@@ -217,6 +192,7 @@ void BuildTabBar(Transform& safeArea) {
     BuildTab(bar, MenuType::Store, "Store", "gem");
     BuildTab(bar, MenuType::Fight, "Fight", "shield");
     BuildTab(bar, MenuType::Hero, "Heroes", "star");
+    if (Transform* heroesTab = bar.Find("HeroesTab")) AddHeroUpgradeBadge(*heroesTab);
     auto& selector = bar.gameObject().AddComponent<MenuSelectorManager>();
     selector.currentMenu = MenuType::Fight;  // the menu opens on the level button
     selector.holder = &bar.gameObject();
@@ -310,7 +286,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     RectTransform& heroes = BuildScreen(strip, "HeroScreen", "Heroes");
     BuildShopScreen(store, content);
     BuildFightScreen(fight, content);
-    BuildHeroScreen(heroes, content);
+    BuildHeroPanel(heroes, content);
     auto& switcher = strip.gameObject().AddComponent<MenuPanelSwitcher>();
     switcher.pairs = {{MenuType::Store, &store}, {MenuType::Fight, &fight}, {MenuType::Hero, &heroes}};
     switcher.movementEasing = engine::Ease::OutCubic;
@@ -336,8 +312,8 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     BuildResumePopup(popups.transform(), content);
     BuildMissionPopup(popups.transform(), content);
     ui::MakeDailyPopup(popups.transform(), content);
+    BuildHeroPanelPopups(popups.transform(), content);
     ui::MakeSettingsPopup(popups.transform());
-    BuildCardDisplayPopup(popups.transform());
     ui::MakeToast(popups.transform());
 }
 

@@ -17,6 +17,8 @@
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/backend/headless/Harness.h"
+#include "interface/PopupHider.h"
+#include "progression/DailyPopup.h"
 #include "progression/ResourceController.h"
 #include "progression/ResourceManager.h"
 #include "progression/ResourceType.h"
@@ -40,6 +42,14 @@ struct GameInstance {
     // The stored balance the game starts with (before the first launch).
     static void SetBalance(game::ResourceType type, int amount) {
         engine::Preferences::SetInt(game::ResourceController::SaveNameFor(type), amount);
+    }
+    // The close button of the day's reward popup while it greets the menu; null when it is not
+    // shown. Tests of other menu screens tap it first, as a player would.
+    static engine::GameObject* DailyPopupCloser() {
+        game::DailyPopup* daily = game::DailyPopup::Instance();
+        if (!daily || !daily->isShown) return nullptr;
+        game::PopupHider* hider = daily->gameObject().GetComponentInChildren<game::PopupHider>();
+        return hider ? &hider->gameObject() : nullptr;
     }
     // The balance the scene's counter shows; -1 in a scene without one.
     static int Balance(game::ResourceType type) {

@@ -130,7 +130,7 @@ TEST_F(GameFixture, TheShopSellsThroughAFingerAndKeepsItsCountsWhenTheMenuIsBuil
     ASSERT_TRUE(CardDisplayPopup::Instance()->isShown);
     EXPECT_EQ(CardDisplayPopup::Instance()->heroCardItemsToShow.size(), 1u);
     player.Frames(150);  // the card's flight
-    player.Tap("DoneButton");
+    player.Tap("CardDisplayDoneButton");
     EXPECT_FALSE(CardDisplayPopup::Instance()->isShown);
 
     // The menu built again the same day (as after a battle or a restart): the counts and the card stand.

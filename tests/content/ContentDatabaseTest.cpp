@@ -204,6 +204,8 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
         {"a card without fragment requirements", heroes,
          [](JsonValue& j) { j["heroes"][0]["card"]["totalCardAmount"] = JsonValue::array(); }, nullptr,
          "heroes.json: heroes[0].card.totalCardAmount: needs at least 1 entries (got 0)"},
+        {"a negative upgrade price", heroes, [](JsonValue& j) { j["heroes"][3]["card"]["upgradeGoldCost"][1] = -5; },
+         nullptr, "heroes.json: heroes[3].card.upgradeGoldCost[1]: must be a whole number from 0 to 1000000"},
         {"two heroes sharing a symbol", heroes,
          [](JsonValue& j) { j["heroes"][1]["look"]["symbol"] = j["heroes"][0]["look"]["symbol"]; }, nullptr,
          "heroes.json: heroes[1].look.symbol: \"symbol_arrow\" already marks Archer"},

@@ -54,6 +54,8 @@ TEST(HeroContent, EveryRecordIsCompleteAndLinked) {
         EXPECT_FALSE(k.card.specialAttackIcon.empty());
         ASSERT_FALSE(k.card.totalCardAmount.empty());
         for (int amount : k.card.totalCardAmount) EXPECT_GT(amount, 0);
+        ASSERT_FALSE(k.card.upgradeGoldCost.empty());
+        for (int cost : k.card.upgradeGoldCost) EXPECT_GE(cost, 0);
         anyUnlocked |= k.card.unlockState;
 
         EXPECT_GT(stat.GetDamage(), 0.0f);

@@ -130,6 +130,26 @@ TEST_F(HeroCardTest, RequirementIndexStaysInsideTheList) {
     }
 }
 
+// The gold price of a level-up follows the level like the fragments, with its own list: the last
+// entry serves every higher level, and a list shorter than the fragments' stops at its last entry.
+TEST_F(HeroCardTest, UpgradeGoldCostFollowsTheLevel) {
+    struct Entry {
+        std::vector<int> upgradeGoldCost;
+        int storedLevel;
+        int cost;
+    };
+    const Entry entries[] = {
+        {{100, 250}, 1, 100}, {{100, 250}, 2, 250}, {{100, 250}, 7, 250}, {{100}, 3, 100}, {{}, 2, 0}, {{100, 250}, -4, 100},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.storedLevel);
+        HeroCardSO card = MakeCard("Knight", {10, 20, 30});
+        card.upgradeGoldCost = e.upgradeGoldCost;
+        StoreLevel(card, e.storedLevel);
+        EXPECT_EQ(card.GetUpgradeGoldCost(), e.cost);
+    }
+}
+
 TEST_F(HeroCardTest, FragmentSumsSaturate) {
     HeroCardSO card = MakeCard("Knight");
     card.IncreaseCardAmount(INT_MAX);

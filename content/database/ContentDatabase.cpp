@@ -49,7 +49,9 @@ std::string ContentDatabase::DefaultDirectory() { return GK_CONTENT_DIR; }
 LoadResult ContentDatabase::Load(const std::string& directory) {
     LoadResult result;
     if (loaded_) {
-        result.errors.push_back("content: already loaded; records in use are never replaced");
+        // A named string: GCC 12 at -O3 misreads the literal's copy as out of bounds.
+        static const std::string ALREADY_LOADED = "content: already loaded; records in use are never replaced";
+        result.errors.push_back(ALREADY_LOADED);
         return result;
     }
     loaded_ = true;

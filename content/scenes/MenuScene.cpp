@@ -12,6 +12,7 @@
 #include "content/kit/HeroCardView.h"
 #include "content/kit/HeroIcons.h"
 #include "content/kit/CurrencyCounter.h"
+#include "content/kit/DeveloperPanelKit.h"
 #include "content/kit/GameSounds.h"
 #include "content/kit/InterfaceKit.h"
 #include "content/kit/SceneKit.h"
@@ -326,6 +327,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     BuildResumePopup(popups.transform(), content);
     ui::MakeSettingsPopup(popups.transform());
     BuildCardDisplayPopup(popups.transform());
+    BuildDeveloperPanel(safeArea, popups.transform(), content);  // development builds only
     ui::MakeToast(popups.transform());
 }
 

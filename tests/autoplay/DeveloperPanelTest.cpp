@@ -280,6 +280,14 @@ TEST_F(DeveloperPanelTest, ResetAsksFirstThenLeavesAFreshGame) {
     EXPECT_EQ(game.ErrorLogs(), "");
 }
 
+TEST_F(DeveloperPanelTest, TheDevelopmentMenuIsFullyWired) {
+    GameInstance game(db);
+    const engine::Scene& scene = game.h.engine().LoadSceneNow(MENU_SCENE);
+    EXPECT_EQ(gk::test::JoinedLines(scene.wiringErrors()), "");
+    ASSERT_NE(DeveloperPanel::Instance(), nullptr);
+    EXPECT_EQ(DeveloperPanel::Instance()->cards.size(), db.heroes().size());
+}
+
 TEST_F(DeveloperPanelTest, AGameBuildHasNoDeveloperPanel) {
     engine::Application::SetDevelopmentBuild(false);
     GameInstance game(db);

@@ -25,6 +25,7 @@
 #include "foundation/SceneLoader.h"
 #include "heroes/BackpackManager.h"
 #include "heroes/DraggableObject.h"
+#include "heroes/GameplayTutorialManager.h"
 #include "heroes/GridCell.h"
 #include "heroes/GridCellLock.h"
 #include "heroes/GridCellUnlockPopup.h"
@@ -35,6 +36,7 @@
 #include "interface/PopupHider.h"
 #include "platform/TestAdPanel.h"
 #include "monetization/AdsManager.h"
+#include "progression/DailyPopup.h"
 #include "progression/EnergyPopup.h"
 #include "progression/EnergyPopupOpener.h"
 #include "progression/LevelSelectionController.h"
@@ -130,7 +132,7 @@ bool AutoplayBot::HandleAdPanel() {
 
 void AutoplayBot::PlayMenu() {
     ReportLevel();
-    if (levels_.size() >= static_cast<size_t>(options_.levels)) {
+    if (levelsAfterTutorial() >= options_.levels) {
         finished_ = true;
         return;
     }
@@ -138,6 +140,15 @@ void AutoplayBot::PlayMenu() {
         if (!shownFor_.Settled(resume)) return;
         TapButton(options_.resumeOffered ? resume->yesButton.Get() : resume->noButton.Get());
         waitFrames_ = 30;
+        return;
+    }
+    if (DailyPopup* daily = DailyPopup::Instance(); daily && daily->isShown) {
+        if (!shownFor_.Settled(daily)) return;
+        // The day's reward when one is offered, then the popup closed with its close button.
+        if (DailyRewardController* day = daily->ClaimableDay())
+            TapButton(day->button.Get());
+        else if (PopupHider* hider = daily->gameObject().GetComponentInChildren<PopupHider>())
+            TapButton(ButtonOf(hider));
         return;
     }
     LevelSelectionController* level = engine_.FindObjectOfType<LevelSelectionController>();
@@ -177,7 +188,8 @@ void AutoplayBot::BeginBattle() {
     current_ = LevelReport{};
     LevelStatusManager* status = LevelStatusManager::Instance();
     storedLevelAtStart_ = status ? status->GetCurrentLevelNo() : 0;
-    current_.level = status ? static_cast<int64_t>(storedLevelAtStart_) + 1 : 0;
+    // The counter numbers the levels: 0 is the tutorial's, 1 the first of the levels after it.
+    current_.level = storedLevelAtStart_;
     WaveManager* waves = WaveManager::Instance();
     current_.waveCount = waves ? waves->GetWaveCount() : 0;
     lastWaveIndex_ = waves ? waves->GetCurrentWaveIndex() : 0;
@@ -221,6 +233,10 @@ void AutoplayBot::ReportLevel() {
     saveFailuresSeen_ = failures;
     levels_.push_back(current_);
     if (onLevelFinished) onLevelFinished(current_);
+}
+
+int AutoplayBot::levelsAfterTutorial() const {
+    return static_cast<int>(std::count_if(levels_.begin(), levels_.end(), [](const LevelReport& l) { return l.level > 0; }));
 }
 
 void AutoplayBot::EndRun() {
@@ -269,6 +285,7 @@ void AutoplayBot::PlayBattle() {
         summonsThisWave_ = 0;
         placementSteps_ = 0;
     }
+    if (FollowTutorial()) return;
     if (waves->IsWaveActive()) {
         FireSpecials();
         return;
@@ -414,6 +431,47 @@ bool AutoplayBot::PlanPlacement() {
         return true;
     }
     return false;
+}
+
+bool AutoplayBot::FollowTutorial() {
+    GameplayTutorialManager* tutorial = GameplayTutorialManager::Instance();
+    if (!tutorial || tutorial->tutorialIndex > GameplayTutorialManager::THIRD_WAVE) return false;
+    WaveManager* waves = WaveManager::Instance();
+    const bool waveActive = waves && waves->IsWaveActive();
+    engine::Transform* pointed = tutorial->pointedObject.Get();
+    switch (tutorial->prompt) {
+        case TutorialPrompt::FireSpecial:
+            if (pointed) TapButton(pointed->gameObject().GetComponentInChildren<engine::Button>());
+            waitFrames_ = 20;
+            return true;
+        case TutorialPrompt::StartWave: {
+            StartWaveButton* start = engine_.FindObjectOfType<StartWaveButton>();
+            if (start && TapButton(start->startButton.Get())) waitFrames_ = 10;
+            return true;
+        }
+        case TutorialPrompt::DragHero: {
+            DraggableObject* hero = pointed ? pointed->gameObject().GetComponent<DraggableObject>() : nullptr;
+            engine::Transform* target = tutorial->dragTarget.Get();
+            BackpackManager* roster = BackpackManager::Instance();
+            GridController* battle = roster ? roster->gameplayGrid.Get() : nullptr;
+            if (!hero || !target || !battle || waveActive) return true;
+            // Onto the hero the hand leads to, or onto free room of the battle grid it points at.
+            std::vector<GridCell*> cells;
+            if (target->gameObject().GetComponent<DraggableObject>())
+                fingers_.Drag(ScreenOf(hero->transform().position()), ScreenOf(target->position()), 8, 8);
+            else if (battle->TryGetEmptyGridCells(hero->gridSize, cells))
+                fingers_.Drag(ScreenOf(hero->transform().position()), ScreenOf(FootprintCentre(cells)), 8, 8);
+            waitFrames_ = 20;
+            return true;
+        }
+        case TutorialPrompt::None: break;
+    }
+    // No prompt between waves (a step that ended early): played as any battle, which starts the
+    // wave. During a wave the bot keeps its fingers off the specials in the special step's wave
+    // until it is asked.
+    if (!waveActive) return false;
+    if (tutorial->tutorialIndex != GameplayTutorialManager::SECOND_WAVE) FireSpecials();
+    return true;
 }
 
 bool AutoplayBot::FireSpecials() {

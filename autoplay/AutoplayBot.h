@@ -58,6 +58,8 @@ public:
     void AfterFrame(double frameWallSeconds);
 
     bool finished() const { return finished_; }
+    // Levels finished after the tutorial's (which is level 0).
+    int levelsAfterTutorial() const;
     // Call once when the run stops: a level still being played is reported as "unfinished" (one
     // whose end was seen but whose scene is still up, with its result).
     void EndRun();
@@ -75,6 +77,9 @@ private:
     bool HandleBattlePopups();
     bool PlanPlacement();
     bool FireSpecials();
+    // In the tutorial's battle: does what its hand shows, and nothing else. False when no tutorial
+    // step is running (then the battle is played as any other).
+    bool FollowTutorial();
 
     // A tap on a visible, interactable button; false when it cannot be tapped now.
     bool TapButton(engine::Button* button);

@@ -10,7 +10,7 @@
 namespace game::autoplay {
 
 struct LevelReport {
-    int64_t level = 0;        // 1 for the first level (the stored counter + 1, which may be 2^31)
+    int64_t level = 0;        // the stored level counter: 0 for the tutorial, 1 for the first level after it
     std::string result;       // "won", "lost", or "unfinished" when the run stopped during it
     int wavesCleared = 0;
     int waveCount = 0;

@@ -10,6 +10,7 @@
 #include "battle/EnemyDeathFXPoolable.h"
 #include "battle/EnemyFX.h"
 #include "battle/EnemyHealthBar.h"
+#include "interface/WorldLabel.h"
 #include "battle/EnemyMovementController.h"
 #include "battle/EnemyPoolable.h"
 #include "battle/EnemyResourceDropper.h"
@@ -162,6 +163,12 @@ engine::GameObject& BuildEnemy(const SharedParts& parts, engine::Transform* pare
     healthBar.healthBar = &fillRenderer;
     healthBar.back = &backRenderer;
     healthBar.fill = &fill.transform();
+    if (d.type == EnemyType::Boss) {
+        auto& name = root.AddComponent<WorldLabel>();
+        name.caption = d.name;
+        name.look = d.nameLabel;
+        name.look.worldOffset += bar.transform().localPosition();
+    }
 
     root.AddComponent<EnemyPoolable>();
     root.AddComponent<EnemyUnit>().type = d.type;

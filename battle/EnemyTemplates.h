@@ -10,6 +10,7 @@
 #include "engine/Template.h"
 #include "engine/render/Mesh.h"
 #include "foundation/PoolRecipe.h"
+#include "interface/WorldLabelLook.h"
 #include "progression/ResourceType.h"
 
 namespace game {
@@ -48,6 +49,8 @@ struct EnemyDefinition {
     float orientationSmoothing = 10;  // how quickly the model turns to its direction of travel
     float healthBarSmoothing = 10;
     EnemyHealthBarLook healthBar;
+    // A boss shows its name above its bar; the look's world offset counts from the bar.
+    WorldLabelLook nameLabel;
     const PoolRecipe* hitFXRecipe = nullptr;    // may be null
     const PoolRecipe* deathFXRecipe = nullptr;  // may be null
 };

@@ -5,6 +5,7 @@
 
 #include "engine/Time.h"
 #include "foundation/GlobalPause.h"
+#include "foundation/SaveUtility.h"
 #include "progression/MissionSO.h"
 
 namespace game {
@@ -13,6 +14,14 @@ void TimerManager::OnCreate() {
     MonoSingleton::OnCreate();
     engine::Time::SetTimeScale(1);
     GlobalPause::SetAudioPaused(false);
+    if (IsStray() || !playTimeMissionSO) return;
+    const int stored = SaveUtility::GlobalIntegers().Get(PLAY_TIME_SAVE_NAME, 0);
+    playTimeTimer = static_cast<float>(std::clamp(stored, 0, 59999)) / 1000.0f;
+}
+
+void TimerManager::OnDestroy() {
+    if (IsStray() || !playTimeMissionSO) return;
+    SaveUtility::GlobalIntegers().Set(PLAY_TIME_SAVE_NAME, static_cast<int>(playTimeTimer * 1000.0f));
 }
 
 void TimerManager::OnUpdate() {

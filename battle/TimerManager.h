@@ -13,13 +13,19 @@ public:
     void DeclareWiring(engine::Wiring& w) const override {
         w.Optional("playTimeMissionSO", playTimeMissionSO);
     }
+    // Where the seconds played towards the next minute wait between battles (milliseconds).
+    static constexpr const char* PLAY_TIME_SAVE_NAME = "PlayTimeTowardsMinute";
+
     MissionSO* playTimeMissionSO = nullptr;  // content: the mission counting minutes played
     int timerBlockers = 0;
     float playTimeTimer = 0;
 
-    // A scene always starts unpaused, whatever the previous scene left behind.
+    // A scene always starts unpaused, whatever the previous scene left behind. The minute under
+    // way in the previous battle goes on here: levels shorter than a minute still add up.
     void OnCreate() override;
     void OnUpdate() override;
+    // Keeps the unfinished minute for the next battle.
+    void OnDestroy() override;
 
     // The first outstanding request stops game time and audio. Callers pair each Pause with one
     // Resume and must track whether they hold a pause: a surplus Resume releases another holder's.

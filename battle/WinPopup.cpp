@@ -53,6 +53,16 @@ void WinPopup::Show() {
     ResumeDataManager::ClearResumeData();
     if (LevelStatusManager* levels = LevelStatusManager::Instance()) levels->UpdateCurrentLevel();
     if (levelClearMissionSO) levelClearMissionSO->AddProgress(1);
+    ShowMissionProgress();
+}
+
+void WinPopup::ShowMissionProgress() {
+    const MissionSO* mission = levelClearMissionSO;
+    if (!mission) return;
+    if (engine::Text* t = missionDescription.Get()) t->SetText(mission->GetDescription());
+    if (engine::Text* t = missionProgressText.Get())
+        t->SetText(mission->IsClaimed() ? "Done" : mission->GetFormattedProgress());
+    if (engine::Slider* s = missionSlider.Get()) s->SetValueWithoutNotify(mission->GetProgressRatio());
 }
 
 void WinPopup::Hide() {

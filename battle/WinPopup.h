@@ -7,6 +7,8 @@
 #include "engine/Wiring.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "interface/BasePopup.h"
 #include "interface/UIShiny.h"
 #include "monetization/AdRequest.h"
@@ -26,6 +28,9 @@ public:
         w.Optional("particle", particle);
         w.Optional("uIShiny", uIShiny);
         w.Optional("levelClearMissionSO", levelClearMissionSO);
+        w.Optional("missionDescription", missionDescription);
+        w.Optional("missionProgressText", missionProgressText);
+        w.Optional("missionSlider", missionSlider);
         w.RequiredFound("rewardLister", rewardLister);
     }
     static constexpr int MENU_SCENE_INDEX = 2;
@@ -39,6 +44,10 @@ public:
     engine::Ref<engine::ParticleEffect> particle;  // celebration drawn in the interface
     engine::Ref<UIShiny> uIShiny;                  // shine over the popup's banner
     MissionSO* levelClearMissionSO = nullptr;      // counts cleared levels; none: not counted
+    // Where the popup shows how far the level advanced that mission.
+    engine::Ref<engine::Text> missionDescription;
+    engine::Ref<engine::Text> missionProgressText;  // "n/target"
+    engine::Ref<engine::Slider> missionSlider;
     engine::Ref<ItemLister> rewardLister;          // the first ItemLister among the children when left empty
 
     // The level's rewards (and the level advance) happen once, however often the popup opens.
@@ -50,7 +59,7 @@ public:
 
     // Nothing when already shown. Otherwise opens and restarts the effects; the first time it also
     // grants and lists the current level's rewards, deletes the resume files, advances the level
-    // and counts the cleared level.
+    // and counts the cleared level, then shows that mission's progress.
     void Show() override;
     // Closes and stops the effects.
     void Hide() override;
@@ -66,6 +75,7 @@ public:
 
 private:
     void GrantRewards();
+    void ShowMissionProgress();
 
     bool awaitingAd = false;
     bool leaving = false;

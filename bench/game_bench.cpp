@@ -56,7 +56,8 @@ void BM_AutoplayLevel(benchmark::State& state) {
             state.SkipWithError(("autoplay did not finish: " + result.error).c_str());
             return;
         }
-        const autoplay::LevelReport& level = result.report.levels.front();
+        // A new player plays the tutorial first; the level measured is the one after it.
+        const autoplay::LevelReport& level = result.report.levels.back();
         gameSeconds += level.gameSeconds;
         wallSeconds += level.wallSeconds;
         frames += static_cast<double>(level.frames);

@@ -53,6 +53,8 @@ void BackpackManager::OnCreate() {
             for (const HeroStatSO* hero : heroDatabaseSO->heroList)
                 if (hero) availableHeroes.push_back(hero);
     }
+    for (const HeroStatSO* hero : requiredHeroes)
+        if (hero && IndexOfHero(hero) < 0) availableHeroes.push_back(hero);
     WireStartWaveButtons();
 }
 

@@ -64,6 +64,9 @@ public:
     int heroSummonCount = 3;        // heroes per offer
     const PoolRecipe* eraseFX = nullptr;  // pooled effect shown where a hero is removed
     const HeroDatabaseSO* heroDatabaseSO = nullptr;
+    // Available in this battle whatever their cards say (the tutorial's heroes), so that its
+    // roster record can rebuild them.
+    std::vector<const HeroStatSO*> requiredHeroes;
     engine::Ref<GridController> gameplayGrid;
     engine::Ref<GridController> backpackGrid;
     engine::Ref<GridController> eraserGrid;

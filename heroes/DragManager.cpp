@@ -179,23 +179,23 @@ DragManager::DropPlan DragManager::PlanDrop(DraggableObject& hero, const GridCon
     return plan;
 }
 
-glm::vec4 DragManager::PreviewColor(DropOutcome outcome) {
+glm::vec4 DragManager::PreviewColor(DropOutcome outcome) const {
     switch (outcome) {
-    case DropOutcome::Place: return {0.25f, 0.85f, 0.35f, 0.55f};
-    case DropOutcome::Merge: return {1.0f, 0.8f, 0.2f, 0.65f};
-    default: return {0.95f, 0.25f, 0.2f, 0.55f};
+    case DropOutcome::Place: return look.fitsColor;
+    case DropOutcome::Merge: return look.mergeColor;
+    default: return look.blockedColor;
     }
 }
 
-std::string_view DragManager::FailureReason(DropOutcome outcome, glm::ivec2 size) {
+std::string_view DragManager::FailureReason(DropOutcome outcome, glm::ivec2 size) const {
     switch (outcome) {
-    case DropOutcome::Locked: return "This cell is locked";
-    case DropOutcome::DifferentHero: return "Different hero: cannot merge";
+    case DropOutcome::Locked: return look.locked;
+    case DropOutcome::DifferentHero: return look.differentHero;
     case DropOutcome::NoRoom:
-        if (size.x == 2 && size.y == 1) return "Needs two free cells side by side";
-        if (size.x == 1 && size.y == 2) return "Needs two free cells one above the other";
-        if (size.x == 2 && size.y == 2) return "Needs four free cells in a square";
-        return "Needs a free cell";
+        if (size.x == 2 && size.y == 1) return look.noRoomWide;
+        if (size.x == 1 && size.y == 2) return look.noRoomTall;
+        if (size.x == 2 && size.y == 2) return look.noRoomSquare;
+        return look.noRoomSingle;
     default: return {};
     }
 }
@@ -208,7 +208,7 @@ void DragManager::ExplainFailure(DropOutcome outcome, glm::ivec2 size) {
     if (!toast) return;
     // The same words still on display are not shown again (a bot retrying a drop every frame).
     if (toast->isShown && toast->messageLabel && toast->messageLabel->text() == reason) return;
-    toast->ShowMessage(reason, REASON_SECONDS);
+    toast->ShowMessage(reason, look.reasonSeconds);
 }
 
 void DragManager::OnWaveStarted() {
@@ -239,6 +239,7 @@ void DragManager::DeclareWiring(engine::Wiring& w) const {
     w.Optional("hoveredEraser", hoveredEraser);
     w.RequiredInScene<InputManager>();
     w.RequiredInScene<GameplayHeroInfoPopup>();
+    w.RequiredInScene<ToastMessagePopup>();
 }
 
 }  // namespace game

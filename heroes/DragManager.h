@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Ray.h"
 #include "foundation/MonoSingleton.h"
+#include "heroes/DragFeedbackLook.h"
 #include "heroes/InputManager.h"
 
 namespace game {
@@ -34,6 +35,7 @@ public:
     static constexpr double TAP_SECONDS = 0.5;
 
     uint32_t draggableLayer = 0;  // content: layers of the colliders of heroes and cell locks
+    DragFeedbackLook look;        // content: the ghost's colours and the failed drops' words
 
     double dragStartTime = 0;
     uint32_t gridLayer = 0;  // drop mask of this drag: moveableLayer of the grid the hero stood on
@@ -57,11 +59,10 @@ public:
     DropPlan PlanDrop(DraggableObject& hero, const GridController* grid) const;
     // The ghost's colour: green where it fits, gold over an equal hero, red where it does not and
     // over the eraser.
-    [[nodiscard]] static glm::vec4 PreviewColor(DropOutcome outcome);
+    [[nodiscard]] glm::vec4 PreviewColor(DropOutcome outcome) const;
     // The player's words for a failed drop of a `size` footprint; empty for a drop that works or a
     // drop away from every grid (the player put the hero back).
-    [[nodiscard]] static std::string_view FailureReason(DropOutcome outcome, glm::ivec2 size);
-    static constexpr float REASON_SECONDS = 2.5f;
+    [[nodiscard]] std::string_view FailureReason(DropOutcome outcome, glm::ivec2 size) const;
 
     // Takes the camera and listens to the input manager and the wave manager.
     void OnStart() override;

@@ -48,6 +48,8 @@ void HeroSpecialAttackButton::SetSpecialAttack(HeroSpecialAttack* attack) {
     const HeroStatSO* type = attack ? attack->GetHeroStatSO() : nullptr;
     const HeroCardSO* card = type ? type->heroCardSO : nullptr;
     if (engine::Image* icon = heroIcon.Get(); icon && card) icon->SetSprite(card->specialAttackIcon);
+    // The charge uncovers the icon in full colour over its dimmed copy.
+    if (engine::Image* fill = buttonFill.Get(); fill && card) fill->SetSprite(card->specialAttackIcon);
 #endif
     const HeroStatSO* stat = attack ? attack->GetHeroStatSO() : nullptr;
     if (!stat) return;

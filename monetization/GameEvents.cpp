@@ -21,4 +21,11 @@ void GameEvents::LogShopItemClaim(std::string_view itemType, std::string_view me
     engine::Log::Info("GameEvents | ShopItemClaim " + std::string(itemType) + " " + std::string(method));
 }
 
+void GameEvents::LogDailyClaimed(int dayIndex) {
+    engine::Log::Info("GameEvents | DailyClaimed " + std::to_string(dayIndex));
+}
+void GameEvents::LogTutorialStart() { engine::Log::Info("GameEvents | TutorialStart gameplay"); }
+
+void GameEvents::LogTutorialFinish() { engine::Log::Info("GameEvents | TutorialComplete gameplay"); }
+
 }  // namespace game

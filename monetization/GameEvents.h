@@ -17,6 +17,11 @@ public:
     // A shop offer was claimed; `itemType` is "Gem" (any currency) or "HeroCard", `method`
     // "Purchased" (a currency) or "Rewarded" (advertisement).
     static void LogShopItemClaim(std::string_view itemType, std::string_view method);
+    // A daily reward was claimed; `dayIndex` (0 to 6) is the day of the week claimed.
+    static void LogDailyClaimed(int dayIndex);
+    // The gameplay tutorial began (its first battle, first wave) and was completed (its level won).
+    static void LogTutorialStart();
+    static void LogTutorialFinish();
 };
 
 }  // namespace game

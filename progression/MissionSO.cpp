@@ -4,17 +4,25 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <fmt/format.h>
+
 #include "foundation/SaveUtility.h"
+#include "progression/MissionPopup.h"
 
 namespace game {
 
-int MissionSO::GetLevel() const { return SaveUtility::GlobalIntegers().Get(name + "MissionLevel", 0); }
-int MissionSO::GetCurrentProgress() const { return SaveUtility::GlobalIntegers().Get(name, 0); }
+int MissionSO::GetLevel() const {
+    if (rewards.empty()) return 0;
+    return std::clamp(SaveUtility::GlobalIntegers().Get(LevelKey(), 0), 0, static_cast<int>(rewards.size()) - 1);
+}
+
+int MissionSO::GetCurrentProgress() const {
+    return std::clamp(SaveUtility::GlobalIntegers().Get(name, 0), 0, GetTargetProgress());
+}
 
 const MissionSO::Reward* MissionSO::CurrentReward() const {
     if (rewards.empty()) return nullptr;
-    const int level = std::clamp(GetLevel(), 0, static_cast<int>(rewards.size()) - 1);
-    return &rewards[static_cast<size_t>(level)];
+    return &rewards[static_cast<size_t>(GetLevel())];
 }
 
 int MissionSO::GetTargetProgress() const {
@@ -27,14 +35,29 @@ int MissionSO::GetRewardAmount() const {
     return r ? r->item.amount : 0;
 }
 
+const Item* MissionSO::GetRewardItem() const {
+    const Reward* r = CurrentReward();
+    return r ? &r->item : nullptr;
+}
+
+std::string MissionSO::GetRewardIcon() const {
+    const Item* item = GetRewardItem();
+    return item && item->itemSO ? item->itemSO->GetIcon() : std::string();
+}
+
+std::string MissionSO::GetRewardBg() const {
+    const Item* item = GetRewardItem();
+    return item && item->itemSO ? item->itemSO->GetItemBg() : std::string();
+}
+
 void MissionSO::AddProgress(int increment) {
     const int64_t sum = static_cast<int64_t>(GetCurrentProgress()) + increment;
-    const int progress = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, GetTargetProgress()));
-    SaveUtility::GlobalIntegers().Set(name, progress);
+    SaveUtility::GlobalIntegers().Set(name, static_cast<int>(std::clamp<int64_t>(sum, 0, GetTargetProgress())));
+    if (MissionPopup* popup = MissionPopup::Instance()) popup->Notification();
 }
 
 std::string MissionSO::GetFormattedProgress() const {
-    return std::to_string(GetCurrentProgress()) + "/" + std::to_string(GetTargetProgress());
+    return fmt::format("{}/{}", GetCurrentProgress(), GetTargetProgress());
 }
 
 float MissionSO::GetProgressRatio() const {
@@ -42,6 +65,27 @@ float MissionSO::GetProgressRatio() const {
 }
 
 bool MissionSO::IsCompleted() const { return GetCurrentProgress() >= GetTargetProgress(); }
-bool MissionSO::IsClaimed() const { return SaveUtility::GlobalBools().Get(name, false); }
+
+// A flag left from when the mission was one-time would otherwise stop a repeating one for good.
+bool MissionSO::IsClaimed() const { return !isRepeating && SaveUtility::GlobalBools().Get(name, false); }
+
+void MissionSO::SetClaimed(bool state) { SaveUtility::GlobalBools().Set(name, state); }
+
+bool MissionSO::CanBeClaimed() const { return !rewards.empty() && IsCompleted() && !IsClaimed(); }
+
+void MissionSO::UpdateMission() {
+    SaveUtility::GlobalIntegers().Set(name, 0);
+    const int last = std::max(0, static_cast<int>(rewards.size()) - 1);
+    SaveUtility::GlobalIntegers().Set(LevelKey(), std::min(GetLevel() + 1, last));
+}
+
+Item MissionSO::RewardReceived() {
+    if (!CanBeClaimed()) return {};
+    const Item& reward = CurrentReward()->item;
+    const Item given = reward.itemSO ? reward.itemSO->AddToInventory(reward.amount) : Item{};
+    if (isRepeating) UpdateMission();
+    else SetClaimed(true);
+    return given;
+}
 
 }  // namespace game

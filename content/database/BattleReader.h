@@ -1,7 +1,10 @@
-// Reads battle.json: the enemies' path, the castle, damage numbers, camera, ambiance, scenery
-// variants, locked cells and the sandbox's placeholder turret.
+// Reads battle.json: the maps (the enemies' paths and scenery), the castle, damage numbers, camera, ambiance,
+// scenery variants, locked cells, the sandbox's placeholder turret, the drag's feedback and the eraser's caption.
 #pragma once
 
+#include <string>
+
+#include "content/database/BattleSettings.h"
 #include "content/database/ContentReader.h"
 
 namespace game {
@@ -14,7 +17,12 @@ public:
     void Read(ContentReader& r);
 
 private:
-    void ReadPath(ContentReader& r, const engine::JsonValue& root);
+    void ReadMaps(ContentReader& r, const engine::JsonValue& root);
+    // False when the path has a fault (reported).
+    bool ReadPath(ContentReader& r, const engine::JsonValue& entry, const std::string& at, MapSettings& map);
+    void ReadScenery(ContentReader& r, const engine::JsonValue& entry, const std::string& at, MapSettings& map,
+                     bool pathSound);
+    void ReadDragFeedback(ContentReader& r, const engine::JsonValue& root);
 
     ContentDatabase& db_;
 };

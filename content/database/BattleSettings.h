@@ -1,5 +1,5 @@
-// The battle board's settings from battle.json: the enemy path, the castle, feedback, camera,
-// ambiance, scenery variants and the sandbox's placeholder turret.
+// The battle board's settings from battle.json: the maps (enemy paths and scenery), the castle,
+// feedback, camera, ambiance, scenery variants and the sandbox's placeholder turret.
 #pragma once
 
 #include <string>
@@ -7,9 +7,13 @@
 
 #include <glm/glm.hpp>
 
+#include "heroes/DragFeedbackLook.h"
+#include "interface/WorldLabelLook.h"
+
 namespace game {
 
 struct CastleSettings {
+    glm::vec3 position{0.0f};  // every map's path ends here
     int maxHp = 3;
     std::string fullHeartSprite;
     std::string emptyHeartSprite;
@@ -47,6 +51,22 @@ struct EnvironmentSettings {
     glm::vec4 pathColor{0.8f, 0.7f, 0.5f, 1.0f};
 };
 
+enum class SceneryKind { Tree, Pine, Rock, Bush };
+
+// One piece of scenery standing on the ground beside the path.
+struct SceneryItem {
+    SceneryKind kind = SceneryKind::Tree;
+    glm::vec2 position{0.0f};  // on the ground: x, z
+    float scale = 1.0f;
+};
+
+// One layout of the board, chosen by a level's map: the enemies' way and the scenery around it.
+struct MapSettings {
+    std::string name;
+    std::vector<glm::vec3> path;  // spawn point first, the castle at the last point
+    std::vector<SceneryItem> scenery;
+};
+
 // The sandbox's stand-in for heroes: one gun that hits the foremost enemy at a fixed rate.
 struct TurretSettings {
     glm::vec3 position{0.0f};
@@ -63,7 +83,7 @@ struct LockedCellSettings {
 };
 
 struct BattleSettings {
-    std::vector<glm::vec3> path;  // spawn point first, the castle at the last point
+    std::vector<MapSettings> maps;  // at least one; names are unique
     CastleSettings castle;
     DamageTextSettings damageText;
     CameraSettings camera;
@@ -73,6 +93,10 @@ struct BattleSettings {
     std::vector<LockedCellSettings> lockedCells;
     // The level starts by itself; off, it waits for the player's first tap on the board.
     bool autoStart = true;
+    DragFeedbackLook dragFeedback;
+    // The caption pinned under the eraser's bin.
+    std::string eraserCaption = "Drop to remove";
+    WorldLabelLook eraserLabel;
 };
 
 }  // namespace game

@@ -4,11 +4,14 @@
 #include "content/database/BattleReader.h"
 #include "content/database/ContentReader.h"
 #include "content/database/CurrenciesReader.h"
+#include "content/database/DailyReader.h"
 #include "content/database/EconomyReader.h"
 #include "content/database/EnemiesReader.h"
 #include "content/database/HeroesReader.h"
 #include "content/database/LevelsReader.h"
 #include "content/database/OffersReader.h"
+#include "content/database/MissionsReader.h"
+#include "content/database/TutorialReader.h"
 #include "content/kit/DamageTextTemplate.h"
 #include "engine/Files.h"
 
@@ -60,8 +63,11 @@ LoadResult ContentDatabase::Load(const std::string& directory) {
     read.heroes = ReadFile(directory, HEROES_FILE, errors, [&](ContentReader& r) { HeroesReader(*this).Read(r); });
     // After the heroes: rewards may be hero cards.
     ReadFile(directory, LEVELS_FILE, errors, [&](ContentReader& r) { LevelsReader(*this, read).Read(r); });
+    ReadFile(directory, TUTORIAL_FILE, errors, [&](ContentReader& r) { TutorialReader(*this, read).Read(r); });
     ReadFile(directory, ECONOMY_FILE, errors, [&](ContentReader& r) { EconomyReader(*this, read.currencies).Read(r); });
     ReadFile(directory, OFFERS_FILE, errors, [&](ContentReader& r) { OffersReader(*this, read).Read(r); });
+    ReadFile(directory, MISSIONS_FILE, errors, [&](ContentReader& r) { MissionsReader(*this, read).Read(r); });
+    ReadFile(directory, DAILY_FILE, errors, [&](ContentReader& r) { DailyReader(*this, read).Read(r); });
     MakeSharedPools();
     result.ok = result.errors.empty();
     return result;
@@ -77,6 +83,19 @@ const SpawnerSO* ContentDatabase::FindSpawner(std::string_view name) const {
     for (const auto& spawner : spawners_)
         if (spawner->name == name) return spawner.get();
     return nullptr;
+}
+
+const MapSettings* ContentDatabase::FindMap(std::string_view name) const {
+    for (const MapSettings& map : battle_.maps)
+        if (map.name == name) return &map;
+    return nullptr;
+}
+
+const MapSettings& ContentDatabase::LevelMap(const LevelInfo* level) const {
+    static const MapSettings none;
+    const auto named = level ? levelMaps_.find(level->name) : levelMaps_.end();
+    if (const MapSettings* map = named != levelMaps_.end() ? FindMap(named->second) : nullptr) return *map;
+    return battle_.maps.empty() ? none : battle_.maps.front();
 }
 
 const LevelInfo* ContentDatabase::FindLevel(std::string_view name) const {

@@ -4,6 +4,7 @@
 // referenced by pointer and identified by name.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,11 +19,15 @@
 #include "content/database/BattleSettings.h"
 #include "content/database/EconomySettings.h"
 #include "content/database/OfferSettings.h"
+#include "content/database/MissionEvent.h"
+#include "content/database/TutorialSettings.h"
 #include "content/kit/HeroTemplates.h"
 #include "engine/Template.h"
 #include "foundation/PoolRecipe.h"
+#include "progression/DailyRewardSO.h"
 #include "progression/HeroCardItemSO.h"
 #include "progression/HeroDatabaseSO.h"
+#include "progression/MissionSO.h"
 #include "progression/RandomHeroCardItemSO.h"
 #include "progression/ResourceItemSO.h"
 #include "progression/ResourceType.h"
@@ -74,7 +79,9 @@ struct ContentFilesRead {
 };
 
 // Owns the records. Load has one reader per data file fill them (CurrenciesReader, EnemiesReader,
-// BattleReader, HeroesReader, LevelsReader, EconomyReader, OffersReader), in that order: later files refer to
+// BattleReader, HeroesReader, LevelsReader, EconomyReader, OffersReader, MissionsReader,
+// DailyReader), in that order: later files refer to earlier ones.
+// BattleReader, HeroesReader, LevelsReader, TutorialReader, EconomyReader), in that order: later files refer to
 // earlier ones.
 class ContentDatabase {
 public:
@@ -86,6 +93,9 @@ public:
     static constexpr const char* HEROES_FILE = "heroes.json";
     static constexpr const char* ECONOMY_FILE = "economy.json";
     static constexpr const char* OFFERS_FILE = "offers.json";
+    static constexpr const char* MISSIONS_FILE = "missions.json";
+    static constexpr const char* DAILY_FILE = "daily.json";
+    static constexpr const char* TUTORIAL_FILE = "tutorial.json";
 
     ContentDatabase();
     ~ContentDatabase();
@@ -104,22 +114,34 @@ public:
 
     const std::vector<std::unique_ptr<EnemyKind>>& enemies() const { return enemies_; }
     const std::vector<std::unique_ptr<SpawnerSO>>& spawners() const { return spawners_; }
-    // In play order; copied into the scene's LevelStatusManager.
+    // In play order, the tutorial's level (tutorial.json) first; copied into the scene's
+    // LevelStatusManager.
     const std::vector<LevelInfo>& levels() const { return levels_; }
     const std::vector<CurrencySettings>& currencies() const { return currencies_; }
     const BattleSettings& battle() const { return battle_; }
     const DeathEffectSettings& deathEffect() const { return deathEffect_; }
     const EconomySettings& economy() const { return economy_; }
+    const TutorialSettings& tutorial() const { return tutorial_; }
     // Hero types in roster order, and the roster's list of them.
     const std::vector<std::unique_ptr<HeroKind>>& heroes() const { return heroes_; }
     const HeroDatabaseSO& heroDatabase() const { return heroDatabase_; }
     // The shop's offers in display order.
     const std::vector<OfferSettings>& offers() const { return offers_; }
+    // In the missions popup's order; progress lives in the save store, so the records are const.
+    const std::vector<std::unique_ptr<MissionSO>>& missions() const { return missions_; }
+    // The mission counting `event` (null only after a failed load), for its holder to count on.
+    MissionSO* MissionFor(MissionEvent event) const { return missionFor_[static_cast<size_t>(event)]; }
+    // The daily-reward week, day 1 first (seven once loaded without errors).
+    const std::vector<std::unique_ptr<DailyRewardSO>>& dailyRewards() const { return dailyRewards_; }
 
     // Null when no record has that name.
     const EnemyKind* FindEnemy(std::string_view name) const;
     const SpawnerSO* FindSpawner(std::string_view name) const;
     const LevelInfo* FindLevel(std::string_view name) const;
+    const MapSettings* FindMap(std::string_view name) const;
+    // The map `level` is played on (levels.json names it; found by the level's name, so copies of
+    // the record do too); the first map without a level. A map with no path when there are none.
+    const MapSettings& LevelMap(const LevelInfo* level) const;
     const CurrencySettings* FindCurrency(ResourceType type) const;
     const HeroKind* FindHero(std::string_view name) const;
 
@@ -131,12 +153,15 @@ public:
 private:
     friend class BattleReader;
     friend class CurrenciesReader;
+    friend class DailyReader;
     friend class EconomyReader;
     friend class EnemiesReader;
     friend class HeroesReader;
+    friend class ItemReader;
     friend class LevelsReader;
+    friend class MissionsReader;
     friend class OffersReader;
-    friend class RewardReader;
+    friend class TutorialReader;
 
     // Made whatever the files said, so that a scene can still be built from defaults.
     void MakeSharedPools();
@@ -145,16 +170,21 @@ private:
     std::vector<std::unique_ptr<EnemyKind>> enemies_;
     std::vector<std::unique_ptr<SpawnerSO>> spawners_;
     std::vector<LevelInfo> levels_;
+    std::map<std::string, std::string, std::less<>> levelMaps_;  // level name → map name
     std::vector<CurrencySettings> currencies_;
     std::vector<std::unique_ptr<ResourceItemSO>> resourceItems_;
     BattleSettings battle_;
     DeathEffectSettings deathEffect_;
     EconomySettings economy_;
+    TutorialSettings tutorial_;
     std::vector<std::unique_ptr<HeroKind>> heroes_;
     HeroDatabaseSO heroDatabase_;
     std::vector<std::unique_ptr<HeroCardItemSO>> heroCardItems_;  // one per hero, in roster order
     std::unique_ptr<RandomHeroCardItemSO> randomHeroCardItem_;
     std::vector<OfferSettings> offers_;
+    std::vector<std::unique_ptr<MissionSO>> missions_;
+    MissionSO* missionFor_[MISSION_EVENT_COUNT] = {};
+    std::vector<std::unique_ptr<DailyRewardSO>> dailyRewards_;
 
     engine::Template deathFXTemplate_;
     PoolRecipe deathFXRecipe_;

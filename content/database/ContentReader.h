@@ -73,6 +73,9 @@ public:
     // Checks that `object` is a JSON object; reports it otherwise.
     bool ExpectObject(const engine::JsonValue& object, const std::string& path);
     void Error(const std::string& path, const std::string& message);
+    // Errors reported so far (of every file of the load): a reader compares counts to see whether a
+    // part it read was sound.
+    size_t ErrorCount() const { return errors_.size(); }
     static std::string Join(const std::string& path, const char* name);
     static std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
 

@@ -24,6 +24,8 @@ std::optional<ResourceType> CurrenciesReader::ReadReference(ContentReader& r, co
     if (name.empty()) return std::nullopt;
     const std::optional<ResourceType> type = CurrencyFromName(name);
     if (type && (!listed || db.FindCurrency(*type))) return type;
+    // A known currency that currencies.json leaves out is reported there ("no entry for ...").
+    if (type) return std::nullopt;
     r.Error(ContentReader::Join(path, field), "unknown currency \"" + name + "\"");
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "content/database/ContentDatabase.h"
 #include "content/database/ContentLimits.h"
 #include "content/database/CurrenciesReader.h"
+#include "content/database/WorldLabelReader.h"
 #include "content/kit/BattleEffects.h"
 
 namespace game {
@@ -26,6 +27,8 @@ void EnemiesReader::Read(ContentReader& r) {
     }
     modelScale_ = r.Float(r.root(), "", "modelScale", std::nullopt, 0.1f, 10.0f);
     if (const engine::JsonValue* bar = r.Object(r.root(), "", "healthBar")) ReadHealthBar(r, *bar);
+    if (const engine::JsonValue* label = r.Object(r.root(), "", "bossNameLabel"))
+        bossNameLabel_ = ReadWorldLabelLook(r, *label, "bossNameLabel");
     const engine::JsonValue& list = r.Array(r.root(), "", "enemies", true, 1);
     r.ForEachObject(list, "enemies",
                     [&](const engine::JsonValue& entry, const std::string& at) { ReadEnemy(r, entry, at); });
@@ -70,6 +73,7 @@ void EnemiesReader::ReadEnemy(ContentReader& r, const engine::JsonValue& entry, 
     d.healthBarSmoothing = r.Float(entry, at, "healthBarSmoothing", 10.0f, POSITIVE);
     d.look.modelScale = modelScale_;
     d.healthBar = healthBar_;
+    d.nameLabel = bossNameLabel_;
     d.deathFXRecipe = &db_.deathFXRecipe_;
     d.hitFXRecipe = &HitFXRecipe();
     const int poolSize = r.Int(entry, at, "poolSize", std::nullopt, 1, MAX_POOL_SIZE);

@@ -22,6 +22,7 @@ private:
     bool currenciesListed_;
     float modelScale_ = 1.0f;  // shared by every kind
     EnemyHealthBarLook healthBar_;
+    WorldLabelLook bossNameLabel_;
 };
 
 }  // namespace game

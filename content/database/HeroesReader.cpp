@@ -42,6 +42,10 @@ std::string ReadIcon(ContentReader& r, const engine::JsonValue& card, const std:
 }  // namespace
 
 void HeroesReader::Read(ContentReader& r) {
+    if (const engine::JsonValue* outline = r.Object(r.root(), "", "footprintOutline")) {
+        outlineWidth_ = r.Float(*outline, "footprintOutline", "width", std::nullopt, 0.02f, 0.9f);
+        outlineAlpha_ = r.Float(*outline, "footprintOutline", "alpha", std::nullopt, 0.05f, 1.0f);
+    }
     const engine::JsonValue& list = r.Array(r.root(), "", "heroes", true, 1);
     r.ForEachObject(list, "heroes",
                     [&](const engine::JsonValue& entry, const std::string& at) { ReadHero(r, entry, at); });
@@ -121,6 +125,8 @@ void HeroesReader::ReadHero(ContentReader& r, const engine::JsonValue& entry, co
         const std::string p = ContentReader::Join(at, "look");
         k.look.shape = r.Choice(*look, p, "shape", SHAPES, "shape").value_or(k.look.shape);
         k.look.color = r.Color(*look, p, "color", std::nullopt);
+        k.look.outlineWidth = outlineWidth_;
+        k.look.outlineAlpha = outlineAlpha_;
         k.look.symbol = r.String(*look, p, "symbol", std::nullopt);
         const std::vector<std::string>& symbols = HeroSymbolNames();
         if (!k.look.symbol.empty() && std::find(symbols.begin(), symbols.end(), k.look.symbol) == symbols.end())

@@ -22,6 +22,8 @@ private:
     void MakeHeroCardItems();
 
     ContentDatabase& db_;
+    float outlineWidth_ = 0.14f;
+    float outlineAlpha_ = 0.95f;
 };
 
 }  // namespace game

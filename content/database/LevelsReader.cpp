@@ -4,7 +4,7 @@
 #include "battle/EnemyPathManager.h"
 #include "content/database/ContentDatabase.h"
 #include "content/database/ContentLimits.h"
-#include "content/database/RewardReader.h"
+#include "content/database/ItemReader.h"
 #include "content/scenes/GameScenes.h"
 
 namespace game {
@@ -62,8 +62,7 @@ Wave LevelsReader::ReadWave(ContentReader& r, const engine::JsonValue& entry, co
 }
 
 void LevelsReader::ReadLevel(ContentReader& r, const engine::JsonValue& entry, const std::string& at) {
-    LevelInfo level;
-    level.name = r.String(entry, at, "name", std::nullopt);
+    LevelInfo level = ReadLevelBasics(r, entry, at);
     // Levels are played in the battle scene only: another scene would never start the level (the
     // game would wait on it for ever). The battle sandbox is a development scene, not a level's.
     level.sceneBuildIndex = r.Int(entry, at, "sceneBuildIndex", std::nullopt, BATTLE_SCENE, BATTLE_SCENE);
@@ -71,6 +70,26 @@ void LevelsReader::ReadLevel(ContentReader& r, const engine::JsonValue& entry, c
     level.spawner = db_.FindSpawner(spawner);
     if (!level.spawner && !spawner.empty())
         r.Error(ContentReader::Join(at, "spawner"), "unknown spawner \"" + spawner + "\"");
+    const std::string map = ReadMapName(r, entry, at);
+    if (level.name.empty()) return;
+    if (db_.FindLevel(level.name)) {
+        r.Error(ContentReader::Join(at, "name"), "\"" + level.name + "\" is used by an earlier level");
+        return;
+    }
+    db_.levelMaps_[level.name] = map;
+    db_.levels_.push_back(std::move(level));
+}
+
+std::string LevelsReader::ReadMapName(ContentReader& r, const engine::JsonValue& entry, const std::string& at) {
+    std::string map = r.String(entry, at, "map", std::nullopt);
+    if (read_.battle && !map.empty() && !db_.FindMap(map))
+        r.Error(ContentReader::Join(at, "map"), "unknown map \"" + map + "\"");
+    return map;
+}
+
+LevelInfo LevelsReader::ReadLevelBasics(ContentReader& r, const engine::JsonValue& entry, const std::string& at) {
+    LevelInfo level;
+    level.name = r.String(entry, at, "name", std::nullopt);
     level.environmentVariant = r.Int(entry, at, "environmentVariant", std::nullopt, 0);
     const size_t environments = db_.battle_.environments.size();
     if (read_.battle && environments > 0 && static_cast<size_t>(level.environmentVariant) >= environments) {
@@ -80,22 +99,17 @@ void LevelsReader::ReadLevel(ContentReader& r, const engine::JsonValue& entry, c
     }
     level.successRewards = ReadRewards(r, entry, at, "successRewards", 1);
     level.failRewards = ReadRewards(r, entry, at, "failRewards", 0);
-    if (level.name.empty()) return;
-    if (db_.FindLevel(level.name)) {
-        r.Error(ContentReader::Join(at, "name"), "\"" + level.name + "\" is used by an earlier level");
-        return;
-    }
-    db_.levels_.push_back(std::move(level));
+    return level;
 }
 
 std::vector<Item> LevelsReader::ReadRewards(ContentReader& r, const engine::JsonValue& entry, const std::string& at,
                                             const char* field, size_t minSize) {
     std::vector<Item> items;
+    const ItemReader itemReader(db_, read_);
     const std::string listAt = ContentReader::Join(at, field);
-    RewardReader rewards(db_, read_);
     r.ForEachObject(r.Array(entry, at, field, true, minSize), listAt,
                     [&](const engine::JsonValue& e, const std::string& eAt) {
-                        if (std::optional<Item> item = rewards.Read(r, e, eAt)) items.push_back(*item);
+                        if (std::optional<Item> item = itemReader.Read(r, e, eAt)) items.push_back(*item);
                     });
     return items;
 }

@@ -3,7 +3,7 @@
 
 #include "content/database/ContentDatabase.h"
 #include "content/database/CurrenciesReader.h"
-#include "content/database/RewardReader.h"
+#include "content/database/ItemReader.h"
 #include "foundation/SaveUtility.h"
 
 namespace game {
@@ -36,7 +36,7 @@ void OffersReader::ReadOffer(ContentReader& r, const engine::JsonValue& entry, c
             offer.rewardAmount = r.Int(*reward, rewardAt, "amount", std::nullopt, 1);
             const std::string cardsAt = ContentReader::Join(rewardAt, "heroCards");
             const engine::JsonValue& cards = r.Array(*reward, rewardAt, "heroCards", true, 1);
-            const RewardReader rewards(db_, read_);
+            const ItemReader rewards(db_, read_);
             for (size_t i = 0; i < cards.size(); ++i) {
                 const std::string cardAt = ContentReader::Index(cardsAt, i);
                 if (!cards[i].is_string()) {
@@ -47,7 +47,7 @@ void OffersReader::ReadOffer(ContentReader& r, const engine::JsonValue& entry, c
                 if (HeroCardItemSO* card = rewards.FindHeroCardItem(hero)) offer.heroCards.push_back(card);
                 else if (read_.heroes) r.Error(cardAt, "unknown hero \"" + hero + "\"");
             }
-        } else if (std::optional<Item> item = RewardReader(db_, read_).Read(r, *reward, rewardAt)) {
+        } else if (std::optional<Item> item = ItemReader(db_, read_).Read(r, *reward, rewardAt)) {
             offer.item = item->itemSO;
             offer.rewardAmount = item->amount;
         }

@@ -20,11 +20,13 @@
 #include "battle/WaveDependantObject.h"
 #include "battle/WaveDisplayer.h"
 #include "battle/WaveManager.h"
+#include "content/database/BoardLayout.h"
 #include "content/database/ContentDatabase.h"
 #include "content/kit/ContentSprites.h"
 #include "content/kit/HeroIcons.h"
 #include "content/kit/CurrencyCounter.h"
 #include "content/kit/HudKit.h"
+#include "content/kit/MapScenery.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/BattleEffects.h"
 #include "content/kit/BattlePopups.h"
@@ -73,6 +75,8 @@
 #include "interface/NotchSafeArea.h"
 #include "interface/PopupManager.h"
 #include "interface/ToastMessagePopup.h"
+#include "interface/WorldLabel.h"
+#include "interface/WorldLabelLayer.h"
 #include "progression/ResourceController.h"
 #include "progression/ResourceManager.h"
 
@@ -85,10 +89,10 @@ using engine::PrimitiveShape;
 using engine::RectTransform;
 using engine::Transform;
 
-constexpr float PATH_WIDTH = 1.4f;
 constexpr float PATH_THICKNESS = 0.04f;
 constexpr float GROUND_THICKNESS = 0.2f;
 constexpr glm::vec2 GROUND_SIZE{34.0f, 44.0f};
+const glm::vec3 GROUND_CENTRE{0.0f, 0.0f, 8.5f};  // under every map, whatever its path
 constexpr int POPUP_CANVAS_ORDER = 10;
 
 const glm::vec4 WHITE{1.0f};
@@ -96,6 +100,7 @@ const glm::vec4 PANEL{0.0f, 0.0f, 0.0f, 0.45f};
 const glm::vec4 HEART_RED{0.91f, 0.25f, 0.24f, 1.0f};
 const glm::vec4 START_GREEN{0.25f, 0.73f, 0.31f, 1.0f};
 const glm::vec4 SYMBOL_DARK{0.12f, 0.12f, 0.18f, 1.0f};
+const glm::vec4 SPECIAL_UNCHARGED_TINT{0.38f, 0.38f, 0.42f, 1.0f};
 
 std::shared_ptr<engine::Material> BoardMaterial() {
     return std::make_shared<engine::Material>("Toon/Opaque", "Battle board");
@@ -135,10 +140,9 @@ void BuildAmbiance(engine::Scene& scene, const AmbianceSettings& settings) {
 GameObject& BuildEnvironment(engine::Scene& scene, Transform& parent, const EnvironmentSettings& environment,
                              const std::vector<glm::vec3>& path, const std::shared_ptr<engine::Material>& material) {
     GameObject& root = scene.CreateObject(environment.name, &parent);
-    const glm::vec3 centre = path.empty() ? glm::vec3(0.0f) : (path.front() + path.back()) * 0.5f;
 
     auto ground = std::make_shared<engine::Mesh>(environment.name + " ground");
-    ground->AddPart(PrimitiveShape::Box, {centre.x, -GROUND_THICKNESS * 0.5f, centre.z},
+    ground->AddPart(PrimitiveShape::Box, {GROUND_CENTRE.x, -GROUND_THICKNESS * 0.5f, GROUND_CENTRE.z},
                     {GROUND_SIZE.x, GROUND_THICKNESS, GROUND_SIZE.y}, environment.groundColor);
     world::MakeMeshObject(scene, "Ground", &root.transform(), ground, material);
 
@@ -162,12 +166,12 @@ GameObject& BuildEnvironment(engine::Scene& scene, Transform& parent, const Envi
     return root;
 }
 
-void BuildBoard(engine::Scene& scene, const BattleSettings& battle, int variant) {
+void BuildBoard(engine::Scene& scene, const BattleSettings& battle, const MapSettings& map, int variant) {
     auto& environments = scene.CreateObject("EnvironmentManager").AddComponent<EnvironmentManager>();
     const auto material = BoardMaterial();
     for (size_t i = 0; i < battle.environments.size(); ++i) {
         GameObject& board =
-            BuildEnvironment(scene, environments.transform(), battle.environments[i], battle.path, material);
+            BuildEnvironment(scene, environments.transform(), battle.environments[i], map.path, material);
         // Authored with the chosen level's scenery; the manager repeats the choice for a level
         // entered from the menu.
         board.SetActive(static_cast<int>(i) == variant);
@@ -226,7 +230,7 @@ void AddExplosion(engine::Scene& scene, Transform& castle) {
 
 void BuildCastle(engine::Scene& scene, const BattleSettings& battle) {
     GameObject& object = scene.CreateObject("PlayerCastle");
-    object.transform().SetPosition(battle.path.empty() ? glm::vec3(0.0f) : battle.path.back());
+    object.transform().SetPosition(battle.castle.position);
     object.AddComponent<PlayerCastle>().maxHp = battle.castle.maxHp;
     world::MakeMeshObject(scene, "Model", &object.transform(), CastleMesh(), BoardMaterial());
     AddExplosion(scene, object.transform());
@@ -235,7 +239,8 @@ void BuildCastle(engine::Scene& scene, const BattleSettings& battle) {
 // ---- managers ----
 
 void BuildManagers(engine::Scene& scene, const ContentDatabase& content, const SpawnerSO* spawner) {
-    scene.CreateObject("TimerManager").AddComponent<TimerManager>();
+    scene.CreateObject("TimerManager").AddComponent<TimerManager>().playTimeMissionSO =
+        content.MissionFor(MissionEvent::MinutePlayed);
     scene.CreateObject("GameManager").AddComponent<GameManager>();
     scene.CreateObject("LevelStatusManager").AddComponent<LevelStatusManager>().levelInfos = content.levels();
     scene.CreateObject("PopupManager").AddComponent<PopupManager>();
@@ -302,20 +307,13 @@ StartWaveButton& BuildStartButton(Transform& safeArea, BackpackManager* roster) 
 
 constexpr uint32_t Bit(int layer) { return 1u << layer; }
 constexpr uint32_t DROP_LAYERS = Bit(BATTLE_GRID_LAYER) | Bit(BACKPACK_LAYER) | Bit(ERASER_LAYER);
-constexpr float CELL_SIZE = 2.0f;
-constexpr float ERASER_SIZE = 4.0f;  // the eraser's drop area is larger than a cell
-// Five columns by two rows between two stretches of the path; the left column starts locked.
-const glm::vec3 BATTLE_GRID_ORIGIN{-5.0f, 0.0f, 6.75f};
-constexpr glm::ivec2 BATTLE_GRID_SIZE{5, 2};
-const glm::vec3 BACKPACK_ORIGIN{-4.0f, 0.0f, -4.0f};
-const glm::vec3 ERASER_ORIGIN{6.5f, 0.0f, -5.0f};
 const glm::vec3 BOARD_CAMERA_POSITION{0.0f, 34.0f, -14.0f};
 const glm::vec3 BOARD_CAMERA_LOOK_AT{0.0f, 0.0f, 5.0f};
 
 // A cell: a flat box collider with its top at the cell's height, a slab, and a hidden lock.
 GameObject& BuildGridCell(Transform* parent, bool eraser) {
     GameObject& cell = engine::CreateGameObject(eraser ? "EraserCell" : "Cell", parent);
-    const float side = eraser ? ERASER_SIZE : CELL_SIZE;
+    const float side = eraser ? ERASER_CELL_SIZE : GRID_CELL_SIZE;
     cell.AddComponent<engine::BoxCollider>(glm::vec3(side, 0.2f, side), glm::vec3(0.0f, -0.1f, 0.0f));
     auto slab = std::make_shared<engine::Mesh>(eraser ? "Eraser slab" : "Cell slab");
     slab->AddPart(PrimitiveShape::Box, {0.0f, 0.03f, 0.0f}, {side - 0.1f, 0.06f, side - 0.1f},
@@ -380,12 +378,13 @@ const engine::Template& SpecialButtonTemplate() {
         button.heroBadge = &badge;
         button.readyGlow = &Picture(StretchedRect("ReadyGlow", &root.transform()), "", WHITE, false);
         button.readyGlow->SetEnabled(false);
+        // The icon waits dimmed; the fill draws the same icon in full colour as the charge grows.
         button.heroIcon = &Picture(UiRect("Icon", &root.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {124.0f, 124.0f}),
-                                   "", WHITE, false);
+                                   "", SPECIAL_UNCHARGED_TINT, false);
         RectTransform& fillRect = UiRect("Fill", &root.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {124.0f, 124.0f});
         auto& fill = fillRect.gameObject().AddComponent<engine::Image>();
         fill.SetType(engine::ImageType::Filled);
-        fill.SetColor({1.0f, 1.0f, 1.0f, 0.35f});
+        fill.SetColor(WHITE);
         fill.SetRaycastTarget(false);
         button.buttonFill = &fill;
         RectTransform& symbolBack = UiRect("SymbolBack", &root.transform(), {0.0f, 1.0f}, {-8.0f, 8.0f}, {64.0f, 64.0f});
@@ -399,20 +398,21 @@ const engine::Template& SpecialButtonTemplate() {
 }
 
 template <class G>
-G& AddGrid(engine::Scene& scene, Transform& board, const char* name, int layer, glm::vec3 origin, glm::ivec2 size,
+G& AddGrid(engine::Scene& scene, Transform& board, const char* name, int layer, const GridPlacement& placement,
            const engine::Template& cells, const std::vector<std::shared_ptr<engine::Material>>& materials) {
     GameObject& object = scene.CreateObject(name, &board);
     object.SetLayer(layer);
-    object.transform().SetPosition(origin);
+    object.transform().SetPosition(placement.origin);
     G& grid = object.AddComponent<G>();
-    grid.gridSize = size;
+    grid.gridSize = placement.size;
     grid.moveableLayer = DROP_LAYERS;
     grid.gridCellTemplate = &cells;
     grid.gridCellMaterials = materials;
     return grid;
 }
 
-BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& content, PoolingManager& pools) {
+BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& content, PoolingManager& pools,
+                                bool tutorialBoard) {
     engine::LayerMask::SetLayerName(BATTLE_GRID_LAYER, "BattleGrid");
     engine::LayerMask::SetLayerName(BACKPACK_LAYER, "Backpack");
     engine::LayerMask::SetLayerName(ERASER_LAYER, "Eraser");
@@ -420,8 +420,10 @@ BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& con
 
     GameObject& managers = scene.CreateObject("HeroManagers");
     managers.AddComponent<InputManager>();
-    managers.AddComponent<DragManager>().draggableLayer = Bit(BATTLE_HERO_LAYER) | Bit(LOCK_LAYER);
-    managers.AddComponent<CardCollectionManager>();
+    auto& drag = managers.AddComponent<DragManager>();
+    drag.draggableLayer = Bit(BATTLE_HERO_LAYER) | Bit(LOCK_LAYER);
+    drag.look = content.battle().dragFeedback;
+    managers.AddComponent<CardCollectionManager>().mission = content.MissionFor(MissionEvent::HeroUnlocked);
 
     const std::vector<std::shared_ptr<engine::Material>> materials{
         std::make_shared<engine::Material>("Toon/Opaque", "Cell light"),
@@ -430,19 +432,26 @@ BackpackManager& BuildHeroBoard(engine::Scene& scene, const ContentDatabase& con
     GameObject& board = scene.CreateObject("GridLayout");
     board.AddComponent<GridLayout>();
     auto& battleGrid = AddGrid<GridController>(scene, board.transform(), "BattleGrid", BATTLE_GRID_LAYER,
-                                               BATTLE_GRID_ORIGIN, BATTLE_GRID_SIZE, CellTemplate(), materials);
+                                               BATTLE_GRID_PLACEMENT, CellTemplate(), materials);
     battleGrid.attackableGrid = true;
     for (const LockedCellSettings& locked : content.battle().lockedCells)
         battleGrid.lockedCellInfos.push_back({locked.cellIndex, locked.unlockCost});
     auto& backpackGrid = AddGrid<GridController>(scene, board.transform(), "Backpack", BACKPACK_LAYER,
-                                                 BACKPACK_ORIGIN, {4, 2}, CellTemplate(), materials);
+                                                 BACKPACK_PLACEMENT, CellTemplate(), materials);
     auto& eraser = AddGrid<EraserGridController>(scene, board.transform(), "Eraser", ERASER_LAYER,
-                                                 ERASER_ORIGIN, {1, 1}, EraserCellTemplate(), materials);
+                                                 ERASER_PLACEMENT, EraserCellTemplate(), materials);
+    // The bin's caption, pinned to it.
+    auto& caption = eraser.gameObject().AddComponent<WorldLabel>();
+    caption.caption = content.battle().eraserCaption;
+    caption.look = content.battle().eraserLabel;
     Transform& heroes = scene.CreateObject("Heroes").transform();
+    if (tutorialBoard)
+        for (GridController* grid : std::initializer_list<GridController*>{&battleGrid, &backpackGrid, &eraser})
+            grid->moveableLayer &= ~Bit(ERASER_LAYER);
 
     auto& roster = managers.AddComponent<BackpackManager>();
     roster.heroDatabaseSO = &content.heroDatabase();
-    roster.summonHeroOnStart = true;
+    roster.summonHeroOnStart = !tutorialBoard;
     roster.gameplayGrid = &battleGrid;
     roster.backpackGrid = &backpackGrid;
     roster.eraserGrid = &eraser;
@@ -563,14 +572,18 @@ BattleBoard BuildBattleBoard(engine::Scene& scene, const ContentDatabase& conten
     pools.poolRecipes.push_back(&content.deathFXRecipe());
     pools.poolRecipes.push_back(&HitFXRecipe());
 
-    BuildBoard(scene, battle, level ? level->environmentVariant : 0);
-    BuildPath(scene, battle.path);
+    const MapSettings& map = content.LevelMap(level);
+    BuildBoard(scene, battle, map, level ? level->environmentVariant : 0);
+    BuildMapScenery(scene, map);
+    BuildPath(scene, map.path);
     BuildCastle(scene, battle);
-    BackpackManager* roster = heroBoard ? &BuildHeroBoard(scene, content, pools) : nullptr;
+    BackpackManager* roster = heroBoard ? &BuildHeroBoard(scene, content, pools, options.tutorialBoard) : nullptr;
 
     GameObject& hud = engine::CreateUiObject(scene, "Hud");
     hud.AddComponent<engine::Canvas>();
     BuildTouchSurface(hud.transform(), heroBoard, battle.autoStart);
+    // Captions pinned to the board (the eraser's, a boss's name): over the board, under the buttons.
+    StretchedRect("WorldLabels", &hud.transform()).gameObject().AddComponent<WorldLabelLayer>();
     RectTransform& safeArea = StretchedRect("SafeArea", &hud.transform());
     safeArea.gameObject().AddComponent<NotchSafeArea>();
     BuildCurrencies(safeArea, content);
@@ -579,7 +592,7 @@ BattleBoard BuildBattleBoard(engine::Scene& scene, const ContentDatabase& conten
     StartWaveButton& start = BuildStartButton(safeArea, roster);
     ui::MakeSettingsOpener(safeArea, {1.0f, 1.0f}, {-90.0f, -330.0f});
     if (heroBoard) {
-        BuildSummonButton(safeArea);
+        if (!options.tutorialBoard) BuildSummonButton(safeArea);
         BuildSpecialAttackBar(safeArea);
     }
     BuildFeedback(hud.transform(), content, pools);

@@ -2,6 +2,8 @@
 // path, castle, managers, the hero board, the heads-up display, effects and popups.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 
@@ -28,6 +30,9 @@ struct BattleOptions {
     // The game's battle: the player's current level is played, and started without a resume
     // marker it is started as the level button would (a fresh marker). Off: levelIndex is played.
     bool playerLevel = false;
+    // The tutorial's board: no offer of random heroes and no summon button (its steps count every
+    // hero), and the eraser out of the heroes' reach (an erased hero would leave a step unfinished).
+    bool tutorialBoard = false;
 };
 
 // Physics layers of the hero board.
@@ -36,6 +41,7 @@ inline constexpr int BATTLE_GRID_LAYER = 12;
 inline constexpr int BACKPACK_LAYER = 13;
 inline constexpr int ERASER_LAYER = 14;
 inline constexpr int LOCK_LAYER = 15;
+
 
 // What a scene builder adds its own pieces to.
 struct BattleBoard {

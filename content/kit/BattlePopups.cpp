@@ -9,6 +9,7 @@
 #include "content/database/ContentDatabase.h"
 #include "content/kit/InterfaceKit.h"
 #include "content/kit/RewardView.h"
+#include "content/kit/MissionsKit.h"
 #include "engine/GameObject.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -92,7 +93,7 @@ void BuildFailPopup(engine::Transform& canvas) {
 }
 
 void BuildWinPopup(engine::Transform& canvas, const ContentDatabase& content) {
-    ui::PopupFrame frame = ui::MakePopupFrame(canvas, "WinPopup", "Victory!", {880.0f, 1040.0f});
+    ui::PopupFrame frame = ui::MakePopupFrame(canvas, "WinPopup", "Victory!", {880.0f, 1200.0f});
     // A shine that sweeps over the banner behind the title.
     engine::Image& banner = ui::MakeImage(*frame.panel, "Banner", {0.5f, 1.0f}, {820.0f, 130.0f},
                                           glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), "", {0.0f, -80.0f});
@@ -104,11 +105,19 @@ void BuildWinPopup(engine::Transform& canvas, const ContentDatabase& content) {
     auto& shiny = banner.gameObject().AddComponent<UIShiny>();
     shiny.highlight = engine::GetRectTransform(gleam.gameObject());
 
-    ui::MakeLabel(*frame.panel, "WinMessage", "The castle stands. Your rewards:", 44, {0.5f, 0.78f},
+    ui::MakeLabel(*frame.panel, "WinMessage", "The castle stands. Your rewards:", 44, {0.5f, 0.80f},
                   {780.0f, 90.0f});
-    ItemLister& rewards = BuildRewardList(*frame.panel, 0.56f);
+    ItemLister& rewards = BuildRewardList(*frame.panel, 0.60f);
     engine::Button& doubling = ui::MakeButton(*frame.panel, "DoubleRewardButton", "Watch ad: x2",
-                                              {0.5f, 0.31f}, {640.0f, 140.0f}, palette::ACCENT);
+                                              {0.5f, 0.39f}, {640.0f, 140.0f}, palette::ACCENT);
+    // The mission this win counts towards, and how far it has come.
+    engine::RectTransform& mission = ui::MakeRect(*frame.panel, "Mission", {0.5f, 0.25f}, {780.0f, 80.0f});
+    engine::Text& missionText = ui::MakeLabel(mission, "MissionDescription", "", 40, {0.0f, 0.5f}, {340.0f, 80.0f},
+                                              {170.0f, 0.0f}, engine::TextAnchor::MiddleLeft);
+    engine::Slider& missionBar = ui::MakeProgressBar(mission, {1.0f, 0.5f}, {420.0f, 56.0f}, {-210.0f, 0.0f});
+    engine::Text& missionProgress =
+        ui::MakeLabel(missionBar.transform(), "MissionProgress", "", 38, glm::vec2(0.5f), {420.0f, 56.0f},
+                      glm::vec2(0.0f), engine::TextAnchor::MiddleCenter, palette::TEXT, true);
     engine::Button& next = ui::MakeButton(*frame.panel, "ContinueButton", "Continue", {0.5f, 0.0f},
                                           {420.0f, 130.0f}, palette::CONFIRM, {0.0f, 110.0f});
 
@@ -130,6 +139,10 @@ void BuildWinPopup(engine::Transform& canvas, const ContentDatabase& content) {
     popup.doubleRewardButton = &doubling;
     popup.particle = &fx;
     popup.uIShiny = &shiny;
+    popup.levelClearMissionSO = content.MissionFor(MissionEvent::LevelWon);
+    popup.missionDescription = &missionText;
+    popup.missionProgressText = &missionProgress;
+    popup.missionSlider = &missionBar;
     popup.rewardLister = &rewards;
 }
 

@@ -79,6 +79,40 @@ std::vector<glm::u8vec4> PaintGear() {
     });
 }
 
+// Within `grow` of a rounded box from (x0, y0) to (x1, y1) with corner radius r.
+bool InsideRoundedBox(float x, float y, float x0, float y0, float x1, float y1, float r, float grow) {
+    const float dx = std::max({x0 + r - x, x - (x1 - r), 0.0f});
+    const float dy = std::max({y0 + r - y, y - (y1 - r), 0.0f});
+    return dx * dx + dy * dy <= (r + grow) * (r + grow) && x > x0 - grow && x < x1 + grow && y > y0 - grow &&
+           y < y1 + grow;
+}
+
+// The pointing hand's shape in pixels of a 64 × 64 picture: the index finger up to the top edge,
+// the palm with three folded fingers below it, the thumb to the left; `grow` widens it.
+std::vector<glm::u8vec4> PaintHandShape(float grow) {
+    return PaintCoverage(SIZE, SIZE, WHITE, [grow](float x, float y) {
+        const bool finger = InsideRoundedBox(x, y, 27.0f, 28.0f, 37.0f, 61.0f, 5.0f, grow);
+        const bool palm = InsideRoundedBox(x, y, 20.0f, 3.0f, 48.0f, 34.0f, 7.0f, grow);
+        const bool knuckles = InsideRoundedBox(x, y, 37.0f, 24.0f, 48.0f, 38.0f, 5.0f, grow);
+        const float tx = (x - 17.0f) / (6.0f + grow), ty = (y - 20.0f) / (11.0f + grow);
+        const bool thumb = tx * tx + ty * ty <= 1.0f;
+        return finger || palm || knuckles || thumb;
+    });
+}
+
+// A light hand on a dark rim, so it reads on every scenery.
+std::vector<glm::u8vec4> PaintPointingHand() {
+    const std::vector<glm::u8vec4> rim = PaintHandShape(2.5f);
+    std::vector<glm::u8vec4> pixels = PaintHandShape(0.0f);
+    const glm::vec3 skin(255.0f, 236.0f, 210.0f), dark(32.0f, 26.0f, 36.0f);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const float fill = static_cast<float>(pixels[i].a) / 255.0f;
+        const glm::vec3 color = dark + (skin - dark) * fill;
+        pixels[i] = glm::u8vec4(glm::u8vec3(color), std::max(pixels[i].a, rim[i].a));
+    }
+    return pixels;
+}
+
 }  // namespace
 
 void RegisterContentSprites() {
@@ -88,6 +122,8 @@ void RegisterContentSprites() {
     RegisterHeroSymbols();
     if (!engine::Texture::Find(BLUE_BUTTON_SPRITE))
         engine::Texture::Create(BLUE_BUTTON_SPRITE, SIZE * 2, SIZE, PaintButtonFace({71, 115, 217}, SIZE * 2, SIZE));
+    if (!engine::Texture::Find(POINTING_HAND_SPRITE))
+        engine::Texture::Create(POINTING_HAND_SPRITE, SIZE, SIZE, PaintPointingHand());
 }
 
 }  // namespace game

@@ -13,6 +13,10 @@ inline constexpr const char* BLUE_BUTTON_SPRITE = "button-blue";
 // A cog: the settings button.
 inline constexpr const char* GEAR_SPRITE = "gear";
 
+// A light hand with a dark rim pointing up with its index finger, the fingertip at the middle of
+// the top edge: the tutorial's pointing hand.
+inline constexpr const char* POINTING_HAND_SPRITE = "pointing-hand";
+
 // Registers every content sprite once; later calls do nothing.
 void RegisterContentSprites();
 

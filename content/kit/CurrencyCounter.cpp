@@ -23,6 +23,9 @@ using hud::WHITE;
 
 const glm::vec4 PANEL{0.0f, 0.0f, 0.0f, 0.45f};
 const glm::vec4 PLUS_GREEN{0.55f, 1.0f, 0.45f, 1.0f};
+// A dark edge keeps the green gain readable on the green meadow and the pale sceneries.
+const glm::vec4 PLUS_OUTLINE{0.05f, 0.12f, 0.05f, 0.9f};
+constexpr float PLUS_OUTLINE_WIDTH = 4.0f;
 
 }  // namespace
 
@@ -54,6 +57,7 @@ ResourceController& BuildCurrencyCounter(engine::Transform& row, const CurrencyS
     // The plus label is as large as the balance, so a gain reads at a glance on any scenery.
     RectTransform& plus = hud::UiRect("Plus", &counter, {0.0f, 0.0f}, {116.0f, -62.0f}, {220.0f, 72.0f});
     engine::Text& plusText = Label(plus, 52, engine::TextAnchor::MiddleLeft, PLUS_GREEN);
+    plusText.SetOutline(PLUS_OUTLINE, PLUS_OUTLINE_WIDTH);
     plusText.SetAlpha(0.0f);
 
     auto& controller = counter.gameObject().AddComponent<ResourceController>();

@@ -21,6 +21,7 @@
 #include "heroes/DraggableObject.h"
 #include "heroes/DruidSpecialAttack.h"
 #include "heroes/FireMageSpecialAttack.h"
+#include "heroes/FootprintOutline.h"
 #include "heroes/FreezeStatusGiver.h"
 #include "heroes/FrostMageSpecialAttack.h"
 #include "heroes/HeroAnimator.h"
@@ -28,6 +29,7 @@
 #include "heroes/HeroBullet.h"
 #include "heroes/HeroMergeController.h"
 #include "heroes/HeroMergeFeedback.h"
+#include "heroes/HeroTypeLook.h"
 #include "heroes/HeroMissile.h"
 #include "heroes/HeroOrientationController.h"
 #include "heroes/HeroSpecialAttack.h"
@@ -115,8 +117,9 @@ engine::GameObject& BuildHero(engine::Transform* parent, const HeroKind& kind) {
     engine::GameObject& model = engine::CreateGameObject("Model", &hero.transform());
     model.transform().SetLocalPosition({0, 0.5f, 0});
     const float girth = 0.7f + 0.3f * static_cast<float>(std::min(size.x, size.y) - 1);
-    AddBody(&model.transform(), kind.look.shape, kind.look.color, glm::vec3(girth, 1.0f, girth))
-        .AddComponent<HeroMergeFeedback>();
+    // Built white: HeroTypeLook tints it with the type's colour, which a merge may change.
+    engine::GameObject& body = AddBody(&model.transform(), kind.look.shape, glm::vec4(1.0f), glm::vec3(girth, 1.0f, girth));
+    body.AddComponent<HeroMergeFeedback>();
     // The attack animation plays on the turning model; a merge swaps in the new type's set.
     model.AddComponent<engine::Animator>().SetController(kind.stat.animator);
     model.AddComponent<HeroAnimator>();
@@ -146,7 +149,15 @@ engine::GameObject& BuildHero(engine::Transform* parent, const HeroKind& kind) {
     draggable.gridSize = size;
     draggable.mesh = &model.transform();
     draggable.gridIndicator = &indicator.transform();
+    // Each covered cell outlined in the hero's colour, on the cells under it.
+    auto& outline = hero.AddComponent<FootprintOutline>();
+    outline.color = glm::vec4(glm::vec3(kind.look.color), kind.look.outlineAlpha);
+    outline.width = kind.look.outlineWidth;
     hero.AddComponent<HeroMergeController>().mergeInfoTextRecipe = &MergeTextRecipe();
+    auto& typeLook = hero.AddComponent<HeroTypeLook>();
+    typeLook.body = body.GetComponent<engine::MeshRenderer>();
+    typeLook.symbol = &symbolSprite;
+    typeLook.Show(&kind.stat);
     hero.AddComponent<HeroOrientationController>().mesh = &model.transform();
     hero.AddComponent<HeroAttackController>().statSO = &kind.stat;
 

@@ -36,6 +36,9 @@ struct HeroLook {
     engine::PrimitiveShape shape = engine::PrimitiveShape::Capsule;
     glm::vec4 color{1.0f};
     std::string symbol;  // sprite drawn over the hero so types differ without colour
+    // The outline of the hero's cells, in its colour at this alpha; width in world units.
+    float outlineWidth = 0.14f;
+    float outlineAlpha = 0.95f;
 };
 
 // Numbers of the special attack; each kind reads the ones it needs.

@@ -5,6 +5,7 @@
 #include "content/scenes/BattleScene.h"
 #include "content/scenes/EntryScene.h"
 #include "content/scenes/MenuScene.h"
+#include "content/scenes/TutorialScene.h"
 #include "engine/Engine.h"
 
 namespace game {
@@ -17,6 +18,8 @@ constexpr GameSceneEntry GAME_SCENES[] = {
     {MENU_SCENE, "menu", [](engine::Scene& s, const GameSceneSetup& setup) { BuildMenuScene(s, setup.content); }},
     {BATTLE_SCENE, BATTLE_SCENE_NAME,
      [](engine::Scene& s, const GameSceneSetup& setup) { BuildBattleScene(s, setup.content); }},
+    {TUTORIAL_SCENE, TUTORIAL_SCENE_NAME,
+     [](engine::Scene& s, const GameSceneSetup& setup) { BuildTutorialScene(s, setup.content); }},
     {BATTLE_SANDBOX_SCENE, BATTLE_SANDBOX_SCENE_NAME,
      [](engine::Scene& s, const GameSceneSetup& setup) { BuildBattleSandbox(s, setup.content, setup.sandbox); }},
     {DEMO_SCENE, DEMO_SCENE_NAME,

@@ -20,11 +20,14 @@ namespace game {
 
 class ContentDatabase;
 
-// Index 0 is the bootstrap, 1 the entry and 2 the menu scene; the levels' battle scene is 3. The
-// battle sandbox (a level against a placeholder turret, for development) sits apart at 8, the demo
-// scene at 9.
+// Index 0 is the bootstrap, 1 the entry and 2 the menu scene; the levels' battle scene is 3, the
+// tutorial's battle 4. The battle sandbox (a level against a placeholder turret, for development)
+// sits apart at 8, the demo scene at 9.
 inline constexpr int BATTLE_SCENE = 3;
 inline constexpr const char* BATTLE_SCENE_NAME = "battle";
+// A new player's first battle, which teaches the game (the content's first level).
+inline constexpr int TUTORIAL_SCENE = 4;
+inline constexpr const char* TUTORIAL_SCENE_NAME = "tutorial";
 inline constexpr int BATTLE_SANDBOX_SCENE = 8;
 inline constexpr const char* BATTLE_SANDBOX_SCENE_NAME = "battle-sandbox";
 inline constexpr int DEMO_SCENE = 9;

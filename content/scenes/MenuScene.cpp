@@ -1,5 +1,5 @@
 // The menu scene: top bar of currencies, the strip of store, fight and hero screens, the tab bar,
-// and the popups (energy, resume, received cards, toast).
+// the missions button, and the popups (energy, resume, missions, received cards, toast).
 #include "content/scenes/MenuScene.h"
 
 #include <string>
@@ -12,13 +12,17 @@
 #include "content/kit/HeroCardView.h"
 #include "content/kit/HeroIcons.h"
 #include "content/kit/CurrencyCounter.h"
+#include "content/kit/DailyKit.h"
 #include "content/kit/DeveloperPanelKit.h"
 #include "content/kit/GameSounds.h"
 #include "content/kit/InterfaceKit.h"
+#include "content/kit/LevelMapPicture.h"
+#include "content/kit/MissionsKit.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/SettingsKit.h"
 #include "content/kit/ShopKit.h"
 #include "engine/GameObject.h"
+#include "heroes/TutorialManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -68,13 +72,14 @@ const glm::vec4 TAB_ACTIVE{0.98f, 0.75f, 0.22f, 1.0f};
 
 RectTransform& Stretch(Transform& parent, const std::string& name) { return ui::MakeFill(parent, name); }
 
-void BuildWorld(engine::Scene& scene) {
+void BuildWorld(engine::Scene& scene, const ContentDatabase& content) {
     // The camera only clears the screen behind the interface and places the energy's flying icons.
     world::MakeCamera(scene, {0.0f, 10.0f, -10.0f}, glm::vec3(0.0f));
     scene.CreateObject("PopupManager").AddComponent<PopupManager>();
     scene.CreateObject("GlobalAudioManager").AddComponent<GlobalAudioManager>().clipConfigs =
         GameClipConfigs();
-    scene.CreateObject("CardCollectionManager").AddComponent<CardCollectionManager>();
+    scene.CreateObject("CardCollectionManager").AddComponent<CardCollectionManager>().mission =
+        content.MissionFor(MissionEvent::HeroUnlocked);
     scene.CreateObject("EventSystem").AddComponent<engine::UiInputDispatcher>();
 }
 
@@ -120,12 +125,13 @@ RectTransform& BuildScreen(Transform& strip, const std::string& name, const std:
 
 void BuildFightScreen(RectTransform& screen, const ContentDatabase& content) {
     const EnergySettings& energy = content.economy().energy;
-    // The level card: a scenery picture with the level's caption.
-    engine::Image& card = ui::MakeImage(screen, "LevelCard", {0.5f, 0.62f}, {820.0f, 520.0f}, palette::PANEL_LIGHT,
+    // The level card: the level's caption over a picture of its map and the enemies it sends.
+    engine::Image& card = ui::MakeImage(screen, "LevelCard", {0.5f, 0.62f}, {820.0f, 600.0f}, palette::PANEL_LIGHT,
                                         "rounded");
-    engine::Text& caption = ui::MakeLabel(card.transform(), "LevelCaption", "", 72, {0.5f, 0.5f},
-                                          {760.0f, 140.0f}, glm::vec2(0.0f), engine::TextAnchor::MiddleCenter,
+    engine::Text& caption = ui::MakeLabel(card.transform(), "LevelCaption", "", 64, {0.5f, 1.0f},
+                                          {760.0f, 100.0f}, {0.0f, -62.0f}, engine::TextAnchor::MiddleCenter,
                                           palette::TEXT, true);
+    BuildLevelMapPictures(card.transform(), content);
     auto& displayer = card.gameObject().AddComponent<LevelDisplayer>();
     displayer.bg = &card;
     displayer.levelText = &caption;
@@ -286,9 +292,11 @@ void BuildResumePopup(Transform& canvas, const ContentDatabase& content) {
 void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     RegisterContentSprites();
     RegisterHeroIcons(content);
-    BuildWorld(scene);
+    BuildWorld(scene, content);
     // The current level, for the level caption and the play button.
     scene.CreateObject("LevelStatusManager").AddComponent<LevelStatusManager>().levelInfos = content.levels();
+    // A new player goes straight into the tutorial's battle.
+    scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
 
     GameObject& canvas = ui::MakeCanvas(scene, "MenuCanvas");
     Stretch(canvas.transform(), "Background").gameObject().AddComponent<engine::Image>().SetColor(BACKGROUND);
@@ -316,6 +324,8 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     ResourceController* energy = BuildTopBar(safeArea, content, energyTimer);
     BuildTabBar(safeArea);
     ui::MakeSettingsOpener(safeArea, {1.0f, 1.0f}, {-90.0f, -220.0f});
+    BuildMissionsButton(safeArea, {0.0f, 1.0f}, {90.0f, -270.0f});  // clear of the energy countdown
+    ui::MakeDailyPopupOpener(safeArea, {0.0f, 1.0f}, {250.0f, -270.0f});  // beside the missions button
     if (energy) {
         auto& regeneration = energy->gameObject().AddComponent<PassiveEnergyGainController>();
         regeneration.minutePerEnergy = content.economy().energy.minutePerEnergy;
@@ -325,6 +335,8 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     GameObject& popups = ui::MakeCanvas(scene, "Popups", POPUP_CANVAS_ORDER);
     BuildEnergyPopup(popups.transform(), content);
     BuildResumePopup(popups.transform(), content);
+    BuildMissionPopup(popups.transform(), content);
+    ui::MakeDailyPopup(popups.transform(), content);
     ui::MakeSettingsPopup(popups.transform());
     BuildCardDisplayPopup(popups.transform());
     BuildDeveloperPanel(safeArea, popups.transform(), content);  // development builds only

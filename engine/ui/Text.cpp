@@ -47,6 +47,9 @@ void Text::FillDrawItem(UiDrawItem& item) const {
     item.fontSize = static_cast<float>(fontSize_);
     item.alignment = alignment_;
     item.bold = bold_;
+    item.outlineColor = outlineColor_;
+    item.outlineColor.a *= item.color.a;
+    item.outlineWidth = outlineWidth_;
 }
 
 }  // namespace engine

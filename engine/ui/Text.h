@@ -25,6 +25,14 @@ public:
     void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
     bool bold() const { return bold_; }
     void SetBold(bool bold) { bold_ = bold; }
+    // An edge of `width` canvas units around the glyphs, faded with the text: keeps a label
+    // readable on any background. Alpha 0 or width 0 draws none.
+    const glm::vec4& outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
+    void SetOutline(const glm::vec4& color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width < 0.0f ? 0.0f : width;
+    }
 
     // Widest line in characters × font size × MEASURED_CHAR_WIDTH; lines × font size × MEASURED_LINE_HEIGHT.
     float preferredWidth() const;
@@ -40,6 +48,8 @@ private:
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     bool bold_ = false;
+    glm::vec4 outlineColor_{0.0f};
+    float outlineWidth_ = 0.0f;
     int widestLine_ = 0;  // in code points
     int lineCount_ = 0;
 };

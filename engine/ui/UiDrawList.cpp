@@ -37,7 +37,9 @@ void Collect(const RectTransform& rect, const Canvas& canvas, CanvasGroup::Effec
             const glm::vec2 up = item.corners[1] - item.corners[0];
             item.rotation = glm::degrees(std::atan2(-up.x, up.y));
             graphic->FillDrawItem(item);
-            item.fontSize *= glm::length(glm::vec2(rect.localToWorldMatrix()[1]));
+            const float scale = glm::length(glm::vec2(rect.localToWorldMatrix()[1]));
+            item.fontSize *= scale;
+            item.outlineWidth *= scale;
         }
     }
     for (const RectTransform* child : rect.rectChildren()) Collect(*child, canvas, effect, out);

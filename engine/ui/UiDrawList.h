@@ -46,6 +46,8 @@ struct UiDrawItem {
     float fontSize = 0.0f;  // screen pixels (font size × canvas scale)
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
+    glm::vec4 outlineColor{0.0f};  // its alpha already multiplied by the text's final alpha
+    float outlineWidth = 0.0f;     // screen pixels, like fontSize
 };
 
 // Clears `out` and fills it back to front: root canvases by sorting order, within a canvas in

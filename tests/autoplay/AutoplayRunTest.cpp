@@ -53,7 +53,7 @@ TEST_F(GameFixture, TheSameSeedPlaysTheSameGameOnAFastAndOnASlowMachine) {
         ASSERT_TRUE(run.completed) << run.error;
         second = WithoutWallClock(run.report);
     }
-    ASSERT_EQ(first["levels"].size(), static_cast<size_t>(LEVELS));
+    ASSERT_EQ(first["levels"].size(), static_cast<size_t>(LEVELS) + 1);  // the tutorial first
     // An advertisement was part of the play (the doubling), so the worker's answers were exercised.
     int adsWatched = 0;
     for (const nlohmann::json& level : first["levels"]) adsWatched += level["ads_watched"].get<int>();

@@ -27,6 +27,7 @@
 #include "progression/ItemLister.h"
 #include "progression/ResourceManager.h"
 #include "tests/autoplay/GameFixture.h"
+#include "tests/common/TestContent.h"
 
 using namespace game;
 using gk::test::GameFixture;
@@ -99,10 +100,11 @@ TEST_F(GameFixture, ThePopupsShowTheBalanceWithItsCurrencyIcon) {
 // icon, its name and the amount, beside the currencies' tiles.
 TEST_F(GameFixture, TheWinPopupShowsAHeroCardRewardAsTheHerosCard) {
     GameInstance game(db);
+    gk::test::SkipTutorial();
     game.EnterBattle();
     const HeroCardItemSO* reward = nullptr;
     int amount = 0;
-    for (const Item& item : db.levels().front().successRewards)
+    for (const Item& item : db.levels().at(1).successRewards)
         if (const auto* card = dynamic_cast<const HeroCardItemSO*>(item.itemSO)) reward = card, amount = item.amount;
     ASSERT_TRUE(reward && reward->heroCardSO) << "the first level gives no hero card";
     const HeroCardSO& card = *reward->heroCardSO;

@@ -2,6 +2,8 @@
 // menu; losing with and without a revive; energy over a moved clock.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "battle/LevelStatusManager.h"
 #include "battle/ResumeDataManager.h"
 #include "battle/WaveManager.h"
@@ -9,6 +11,7 @@
 #include "engine/Clock.h"
 #include "engine/ui/Text.h"
 #include "foundation/SaveUtility.h"
+#include "progression/DailyPopup.h"
 #include "progression/LevelDisplayer.h"
 #include "progression/ResourceController.h"
 #include "progression/ResourceManager.h"
@@ -55,44 +58,54 @@ void StartOnLevel(int level) {
 
 }  // namespace
 
-TEST_F(GameFixture, LaunchPlaysTheFirstLevelAndTheMenuOffersTheNext) {
+TEST_F(GameFixture, LaunchPlaysTheTutorialAndTheFirstLevelAndTheMenuOffersTheNext) {
     GameInstance game(db);
     const int gemsBefore = db.FindCurrency(ResourceType::Gem)->startingCount;
     autoplay::BotOptions bot;
     bot.acceptDoubling = false;
     const autoplay::RunResult run = game.Play(bot);
     ASSERT_TRUE(run.completed) << run.error << "\n" << game.ErrorLogs();
-    ASSERT_EQ(run.report.levels.size(), 1u);
-    const autoplay::LevelReport& level = run.report.levels[0];
-    EXPECT_EQ(level.level, 1);
-    EXPECT_EQ(level.result, "won");
-    EXPECT_EQ(level.wavesCleared, level.waveCount);
-    EXPECT_GT(level.castleHp, 0);
-    EXPECT_GT(level.heroesPlaced, 0);
+    // A new player's first battle is the tutorial, level 0.
+    ASSERT_EQ(run.report.levels.size(), 2u);
+    for (int64_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const autoplay::LevelReport& level = run.report.levels[static_cast<size_t>(i)];
+        EXPECT_EQ(level.level, i);
+        EXPECT_EQ(level.result, "won");
+        EXPECT_EQ(level.wavesCleared, level.waveCount);
+        EXPECT_GT(level.castleHp, 0);
+        EXPECT_GT(level.heroesPlaced, 0);
+    }
+    EXPECT_GT(run.report.levels[0].specialsFired, 0);
+    EXPECT_GT(run.report.levels[0].merges, 0);
 
     // Back in the menu: the rewards are kept, the next level is offered, nothing to resume.
     ASSERT_EQ(game.h.engine().activeScene().buildIndex(), MENU_SCENE);
     game.h.Step(2);
-    const int rewardGems = GemsIn(db.levels()[0].successRewards);
+    const int rewardGems = GemsIn(db.levels()[0].successRewards) + GemsIn(db.levels()[1].successRewards);
     EXPECT_EQ(Balance(ResourceType::Gem), gemsBefore + rewardGems);
-    EXPECT_EQ(StoredLevel(), 1);
+    EXPECT_EQ(StoredLevel(), 2);
     LevelDisplayer* caption = game.h.engine().FindObjectOfType<LevelDisplayer>();
     ASSERT_NE(caption, nullptr);
     ASSERT_NE(caption->levelText.Get(), nullptr);
-    EXPECT_EQ(caption->levelText->text(), "1-" + db.levels()[1].name);
+    EXPECT_EQ(caption->levelText->text(), "2-" + db.levels()[2].name);
     ResumeDataManager::Data marker;
     EXPECT_FALSE(ResumeDataManager::TryGetResumeData(marker));
+    // The first launch's daily reward was claimed on the way to the level: day 2 comes next.
+    const auto daily = SaveUtility::LoadFromDisk<DailyRewardSaveData>(DailyPopup::SAVE_NAME);
+    ASSERT_TRUE(daily.has_value());
+    EXPECT_EQ(daily->dayIndex, 1);
     EXPECT_EQ(game.ErrorLogs(), "");
 }
 
-TEST_F(GameFixture, BotWinsTheFirstLevelForEverySeed) {
+TEST_F(GameFixture, BotWinsTheTutorialAndTheFirstLevelForEverySeed) {
     for (uint64_t seed = 1; seed <= 10; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         GameInstance game(db);
         const autoplay::RunResult run = game.Play({}, seed);
         ASSERT_TRUE(run.completed) << run.error << "\n" << game.ErrorLogs();
-        ASSERT_EQ(run.report.levels.size(), 1u);
-        EXPECT_EQ(run.report.levels[0].result, "won");
+        ASSERT_EQ(run.report.levels.size(), 2u);
+        for (const autoplay::LevelReport& level : run.report.levels) EXPECT_EQ(level.result, "won") << level.level;
     }
 }
 
@@ -194,6 +207,7 @@ TEST_F(GameFixture, WithNoAdvertisementToShowThePlayerCanStillEndTheLevel) {
 
 TEST_F(GameFixture, ALevelStillBeingPlayedWhenTheRunStopsIsReportedUnfinished) {
     GameInstance game(db);
+    gk::test::SkipTutorial();
     // The player closes the game during the second wave.
     const autoplay::RunResult run = game.Play({}, 1, [&] {
         if (WaveManager* waves = WaveManager::Instance(); waves && waves->GetCurrentWaveIndex() == 1 && waves->IsWaveActive())

@@ -38,6 +38,7 @@
 #include "heroes/SummonHeroButton.h"
 #include "tests/autoplay/GameFixture.h"
 #include "tests/common/TempDirectory.h"
+#include "tests/common/TestContent.h"
 
 using namespace game;
 
@@ -56,6 +57,7 @@ void UseDataDirectory(const std::string& path) {
     if (!engine::Files::SetDataDirectory(path).ok) _exit(2);
     (void)engine::Preferences::Open(path);
     SaveUtility::ResetGlobals();
+    gk::test::SkipTutorial();  // a battle of the levels, with the summon button's record
     engine::Screen::SetSize(540, 960);
     engine::Random::Seed(7);
     ContentDatabase content;

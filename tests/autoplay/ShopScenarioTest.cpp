@@ -21,6 +21,7 @@
 #include "progression/HeroCardItemSO.h"
 #include "progression/HeroCardSO.h"
 #include "tests/autoplay/GameFixture.h"
+#include "tests/common/TestContent.h"
 
 using namespace game;
 using gk::test::GameFixture;
@@ -40,6 +41,7 @@ struct ShopPlayer {
     }
     // Launches the game from its first scene and waits in the menu until it has settled.
     void Launch() {
+        gk::test::SkipTutorial();
         game.h.engine().LoadSceneNow(BOOTSTRAP_SCENE);
         for (int i = 0; i < 600 && game.h.engine().activeScene().buildIndex() != MENU_SCENE; ++i) game.h.Step();
         ASSERT_EQ(game.h.engine().activeScene().buildIndex(), MENU_SCENE);

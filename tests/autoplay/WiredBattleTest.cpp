@@ -48,9 +48,11 @@
 #include "heroes/MergeTextPoolable.h"
 #include "interface/GlobalAudioManager.h"
 #include "interface/HapticManager.h"
+#include "interface/PopupHider.h"
 #include "interface/PopupRenderOptimizer.h"
 #include "interface/SettingsPopup.h"
 #include "interface/SettingsPopupOpener.h"
+#include "progression/DailyPopup.h"
 #include "progression/HeroCardSO.h"
 #include "tests/autoplay/GameFixture.h"
 #include "tests/common/TempDirectory.h"
@@ -303,10 +305,16 @@ TEST_F(GameFixture, HiddenPopupsAreNotDrawn) {
 
 TEST_F(GameFixture, SettingsMuteAndVibrationPersistAndHomeAbandonsTheBattle) {
     GameInstance game(db);
+    gk::test::SkipTutorial();  // the menu, not the tutorial it would send a new player to
     engine::TouchScript fingers(game.h);
     game.h.engine().LoadSceneNow(BOOTSTRAP_SCENE);
     for (int i = 0; i < 600 && game.h.engine().activeScene().buildIndex() != MENU_SCENE; ++i) game.h.Step();
     ASSERT_EQ(game.h.engine().activeScene().buildIndex(), MENU_SCENE);
+    game.h.Step(SETTLE_FRAMES);
+    // A first launch is greeted by the daily reward, closed first as a player would.
+    DailyPopup* daily = DailyPopup::Instance();
+    ASSERT_TRUE(daily && daily->isShown);
+    fingers.Tap(CentreOf(*daily->gameObject().GetComponentInChildren<PopupHider>()));
     game.h.Step(SETTLE_FRAMES);
 
     // In the menu: the gear opens the popup, both switches go off.

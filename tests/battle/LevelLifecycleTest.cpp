@@ -108,6 +108,27 @@ TEST_F(LevelFixture, PlayTimeCountsScaledMinutesAndDropsSurplus) {
     EXPECT_EQ(mission.GetCurrentProgress(), 1);
 }
 
+TEST_F(LevelFixture, PlayTimeOfBattlesShorterThanAMinuteAddsUp) {
+    MissionSO mission;
+    mission.name = "PlayMinutes";
+    mission.rewards = {MissionSO::Reward{{}, 10}};
+    const auto battle = [&](double seconds) {
+        Harness battleHarness;
+        battleHarness.BuildScene(
+            [&](Scene& s) { s.CreateObject("Timer").AddComponent<TimerManager>().playTimeMissionSO = &mission; });
+        battleHarness.StepSeconds(seconds, 0.1);
+    };
+    battle(40.0);
+    EXPECT_EQ(mission.GetCurrentProgress(), 0);
+    dir.Reopen();  // also across a restart of the game
+    battle(25.0);  // the minute completes 20 s into this one
+    EXPECT_EQ(mission.GetCurrentProgress(), 1);
+    battle(30.0);
+    EXPECT_EQ(mission.GetCurrentProgress(), 1);
+    battle(26.0);  // 5 s left over from the second, 30 s of the third, then 25 s of this one
+    EXPECT_EQ(mission.GetCurrentProgress(), 2);
+}
+
 TEST_F(LevelFixture, StartsOnFirstTapOrAutomaticallyAfterTwoFrames) {
     for (bool autoStart : {false, true}) {
         SCOPED_TRACE(autoStart);

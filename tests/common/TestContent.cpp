@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/LevelStatusManager.h"
+#include "engine/Preferences.h"
+#include "foundation/SaveUtility.h"
+#include "heroes/GameplayTutorialManager.h"
+
 namespace gk::test {
 
 const game::ContentDatabase& ShippedContent() {
@@ -27,6 +32,14 @@ std::string ErrorLogs(const engine::Harness& h) {
     for (const engine::LogLine& line : h.logs())
         if (line.type == engine::LogType::Error || line.type == engine::LogType::Exception) out += line.text + "\n";
     return out;
+}
+
+void SkipTutorial() {
+    engine::Preferences::SetInt(game::GameplayTutorialManager::SAVE_NAME, game::GameplayTutorialManager::LEVEL_FINISHED);
+    game::LevelStatusManager::Data status;
+    if (game::SaveUtility::TryLoadFromDisk(game::LevelStatusManager::SAVE_NAME, status)) return;
+    status.currentLevel = 1;
+    game::SaveUtility::SaveToDisk(game::LevelStatusManager::SAVE_NAME, status);
 }
 
 }  // namespace gk::test

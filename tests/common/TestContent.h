@@ -1,5 +1,6 @@
 // Shared helpers of the tests that run the game's own content: the shipped content loaded once
-// per test program, the error lines a harness captured, and lists of lines made readable.
+// per test program, the error lines a harness captured, lists of lines made readable, and a player
+// past the tutorial.
 #pragma once
 
 #include <string>
@@ -18,5 +19,9 @@ std::string JoinedLines(const std::vector<std::string>& lines);
 
 // Every error and exception line `h` captured, one per line ("" when there were none).
 std::string ErrorLogs(const engine::Harness& h);
+
+// Makes the stored player one who has finished the tutorial, with level 1 next (unless a level
+// counter is stored already): for tests of the levels after it.
+void SkipTutorial();
 
 }  // namespace gk::test

@@ -98,11 +98,11 @@ TEST_F(BattleSandbox, BuildsTheChosenLevelsBattle) {
     EXPECT_EQ(camera, engine::Camera::main());
     EXPECT_FALSE(camera->orthographic);
 
-    EXPECT_EQ(EnemyPathManager::Instance()->pathPoses, db.battle().path);
+    EXPECT_EQ(EnemyPathManager::Instance()->pathPoses, db.LevelMap(&level).path);
     PlayerCastle* castle = PlayerCastle::Instance();
     ASSERT_NE(castle, nullptr);
     EXPECT_EQ(castle->GetCurrentHp(), db.battle().castle.maxHp);
-    EXPECT_EQ(castle->transform().position(), db.battle().path.back());
+    EXPECT_EQ(castle->transform().position(), db.LevelMap(&level).path.back());
     EXPECT_EQ(Find<CastleHpDisplayer>()->hearts.size(), static_cast<size_t>(db.battle().castle.maxHp));
 
     for (ResourceType type : {ResourceType::Gold, ResourceType::Gem}) {
@@ -128,8 +128,9 @@ TEST_F(BattleSandbox, BoardFitsThePortraitView) {
     Load(SandboxOptions{});
     const engine::Camera* camera = CameraManager::GetMainCamera();
     ASSERT_NE(camera, nullptr);
-    std::vector<glm::vec3> points = db.battle().path;
-    points.push_back(db.battle().turret.position);
+    // Every map's path: the sandbox plays any level.
+    std::vector<glm::vec3> points{db.battle().turret.position};
+    for (const MapSettings& map : db.battle().maps) points.insert(points.end(), map.path.begin(), map.path.end());
     for (const glm::vec3& point : points) {
         const glm::vec3 v = camera->WorldToViewportPoint(point);
         SCOPED_TRACE(testing::Message() << "(" << point.x << ", " << point.y << ", " << point.z << ")");

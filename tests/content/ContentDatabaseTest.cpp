@@ -98,6 +98,9 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
     const auto heroes = ContentDatabase::HEROES_FILE;
     const auto economy = ContentDatabase::ECONOMY_FILE;
     const auto offers = ContentDatabase::OFFERS_FILE;
+    const auto missions = ContentDatabase::MISSIONS_FILE;
+    const auto daily = ContentDatabase::DAILY_FILE;
+    const auto tutorial = ContentDatabase::TUTORIAL_FILE;
     const struct {
         const char* what;
         const char* file;
@@ -128,6 +131,16 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
         {"a reward beyond any integer", levels,
          [](JsonValue& j) { j["levels"][2]["successRewards"][0]["amount"] = 99999999999; }, nullptr,
          "levels.json: levels[2].successRewards[0].amount: 99999999999 is out of range (must be at least 1)"},
+        {"a tutorial of two waves", tutorial, [](JsonValue& j) { j["level"]["waves"].erase(2); }, nullptr,
+         "tutorial.json: level.waves: needs at least 3 entries (got 2)"},
+        {"a tutorial hero nobody knows", tutorial, [](JsonValue& j) { j["fireMageHero"] = "Ghost"; }, nullptr,
+         "tutorial.json: fireMageHero: unknown hero \"Ghost\""},
+        {"a special to teach on a hero of one cell", tutorial, [](JsonValue& j) { j["lightningMageHero"] = "Archer"; },
+         nullptr, "tutorial.json: lightningMageHero: \"Archer\" covers one cell and has no special attack to teach"},
+        {"the tutorial named like a level", tutorial, [](JsonValue& j) { j["level"]["name"] = "Outskirts"; }, nullptr,
+         "tutorial.json: level.name: \"Outskirts\" is already the name of a level or spawner of levels.json"},
+        {"a tutorial prompt missing", tutorial, [](JsonValue& j) { j["texts"].erase("mergeHeroes"); }, nullptr,
+         "tutorial.json: texts.mergeHeroes: missing required field"},
         {"a misspelt field deep in a hero", heroes, [](JsonValue& j) { j["heroes"][3]["look"]["colour"] = "#fff"; },
          nullptr, "heroes.json: heroes[3].look.colour: unknown field"},
         {"an unknown top-level section", economy, [](JsonValue& j) { j["shop"] = JsonValue::object(); }, nullptr,
@@ -137,13 +150,38 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
          "levels.json: levels[0].successRewards[1].currency: unknown currency \"Stars\""},
         {"a hero card of nobody", levels, [](JsonValue& j) { j["levels"][0]["successRewards"][0]["heroCard"] = "Ghost"; },
          nullptr, "levels.json: levels[0].successRewards[0].heroCard: unknown hero \"Ghost\" (a hero's name or \"random\")"},
-        {"a path of one point", battle,
+        {"a path of one point", battle, [](JsonValue& j) { j["maps"][0]["path"] = JsonValue::array({{0, 0}}); },
+         nullptr, "battle.json: maps[0].path: needs at least 2 entries (got 1)"},
+        {"a repeated path point", battle, [](JsonValue& j) { j["maps"][0]["path"][2] = j["maps"][0]["path"][1]; },
+         nullptr, "battle.json: maps[0].path[2]: repeats the point before it; consecutive points must differ"},
+        {"a path point with a height", battle, [](JsonValue& j) { j["maps"][1]["path"][1] = {1, 0, 2}; }, nullptr,
+         "battle.json: maps[1].path[1]: expected [x, z]"},
+        {"a path that stops short of the castle", battle, [](JsonValue& j) { j["maps"][0]["path"].erase(6); },
+         nullptr, "battle.json: maps[0].path: ends at (0, 2.5), not at the castle (0, 0)"},
+        // The Serpent's left stretch runs down at x = -7.5, 1.5 from the grid's edge at x = -6.
+        {"a leg across the battle grid", battle, [](JsonValue& j) { j["maps"][0]["path"][4] = {-2, 2.5}; }, nullptr,
+         "battle.json: maps[0].path[3]: the leg from here to the next point runs under a cell of the battle grid"},
+        {"a leg whose width reaches under the grid", battle,
          [](JsonValue& j) {
-             j["path"] = JsonValue::array({{0, 0, 0}});
+             j["maps"][0]["path"][3] = {-6.5, 14};
+             j["maps"][0]["path"][4] = {-6.5, 2.5};
          },
-         nullptr, "battle.json: path: needs at least 2 entries (got 1)"},
-        {"a repeated path point", battle, [](JsonValue& j) { j["path"][2] = j["path"][1]; }, nullptr,
-         "battle.json: path[2]: repeats the point before it; consecutive points must differ"},
+         nullptr,
+         "battle.json: maps[0].path[3]: the leg from here to the next point runs under a cell of the battle grid"},
+        {"a path out of the camera's sight", battle, [](JsonValue& j) { j["maps"][0]["path"][0] = {-7.5, 25}; },
+         nullptr,
+         "battle.json: maps[0].path[0]: (-7.5, 25) lies outside the ground the camera shows, (-9, -1) to (9, 19)"},
+        {"two maps of one name", battle, [](JsonValue& j) { j["maps"].push_back(j["maps"][0]); }, nullptr,
+         "battle.json: maps[6].name: \"Serpent\" is used by an earlier map"},
+        {"scenery on the path", battle, [](JsonValue& j) { j["maps"][0]["scenery"][0]["position"] = {0, 18}; },
+         nullptr, "battle.json: maps[0].scenery[0].position: stands on the path"},
+        {"scenery on the battle grid", battle, [](JsonValue& j) { j["maps"][0]["scenery"][0]["position"] = {-1, 5}; },
+         nullptr, "battle.json: maps[0].scenery[0].position: stands on the battle grid"},
+        {"an unknown kind of scenery", battle, [](JsonValue& j) { j["maps"][2]["scenery"][1]["kind"] = "Palm"; },
+         nullptr,
+         "battle.json: maps[2].scenery[1].kind: unknown scenery kind \"Palm\" (expected Tree, Pine, Rock or Bush)"},
+        {"a level on an unknown map", levels, [](JsonValue& j) { j["levels"][3]["map"] = "Atlantis"; }, nullptr,
+         "levels.json: levels[3].map: unknown map \"Atlantis\""},
         {"a castle without hit points", battle, [](JsonValue& j) { j["castle"]["maxHp"] = 0; }, nullptr,
          "battle.json: castle.maxHp: must be in [1, 10] (got 0)"},
         {"damage text fading longer than shown", battle, [](JsonValue& j) { j["damageText"]["fadeTime"] = 5; }, nullptr,
@@ -220,6 +258,45 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
         {"a price on an advertisement offer", offers,
          [](JsonValue& j) { j["offers"][1]["cost"] = j["offers"][2]["cost"]; }, nullptr,
          "offers.json: offers[1].cost: unknown field"},
+        {"a mission stage that is complete from the start", missions,
+         [](JsonValue& j) { j["missions"][0]["rewards"][1]["targetProgress"] = 0; }, nullptr,
+         "missions.json: missions[0].rewards[1].targetProgress: must be at least 1 (got 0)"},
+        {"a mission without stages", missions, [](JsonValue& j) { j["missions"][1]["rewards"] = JsonValue::array(); },
+         nullptr, "missions.json: missions[1].rewards: needs at least 1 entries (got 0)"},
+        {"a mission stage paying a card of nobody", missions,
+         [](JsonValue& j) { j["missions"][0]["rewards"][0] = {{"targetProgress", 1}, {"heroCard", "Ghost"}, {"amount", 1}}; },
+         nullptr, "missions.json: missions[0].rewards[0].heroCard: unknown hero \"Ghost\" (a hero's name or \"random\")"},
+        {"a mission counting an unknown event", missions, [](JsonValue& j) { j["missions"][2]["counts"] = "taps"; },
+         nullptr,
+         "missions.json: missions[2].counts: unknown event \"taps\" (expected levelsWon, minutesPlayed, "
+         "heroesUnlocked or cardsUpgraded)"},
+        {"an event counted by two missions", missions,
+         [](JsonValue& j) {
+             j["missions"].push_back(j["missions"][0]);
+             j["missions"][4]["name"] = "WinMore";
+         },
+         nullptr, "missions.json: missions[4].counts: \"levelsWon\" is counted by the earlier mission \"WinLevelsMission\""},
+        {"an event no mission counts", missions, [](JsonValue& j) { j["missions"].erase(1); }, nullptr,
+         "missions.json: missions: no mission counts \"minutesPlayed\""},
+        {"two missions of one name", missions, [](JsonValue& j) { j["missions"].push_back(j["missions"][0]); },
+         nullptr, "missions.json: missions[4].name: \"WinLevelsMission\" is used by an earlier mission"},
+        {"a mission name that is another's stage key", missions,
+         [](JsonValue& j) {
+             j["missions"].push_back(j["missions"][0]);
+             j["missions"][4]["name"] = "WinLevelsMissionMissionLevel";
+         },
+         nullptr,
+         "missions.json: missions[4].name: \"WinLevelsMissionMissionLevel\" and \"WinLevelsMission\" share a save key"},
+        {"a week of six daily rewards", daily, [](JsonValue& j) { j["rewards"].erase(6); }, nullptr,
+         "daily.json: rewards: needs at least 7 entries (got 6)"},
+        {"a week of eight daily rewards", daily, [](JsonValue& j) { j["rewards"].push_back(j["rewards"][0]); },
+         nullptr, "daily.json: rewards: has 8 entries; the week has exactly 7"},
+        {"a daily reward of nothing", daily, [](JsonValue& j) { j["rewards"][2]["amount"] = 0; }, nullptr,
+         "daily.json: rewards[2].amount: must be at least 1 (got 0)"},
+        {"a daily card of nobody", daily, [](JsonValue& j) { j["rewards"][3]["heroCard"] = "Ghost"; }, nullptr,
+         "daily.json: rewards[3].heroCard: unknown hero \"Ghost\" (a hero's name or \"random\")"},
+        {"a daily reward in an unknown currency", daily, [](JsonValue& j) { j["rewards"][0]["currency"] = "Stars"; },
+         nullptr, "daily.json: rewards[0].currency: unknown currency \"Stars\""},
         {"missing file", battle, {}, nullptr, "battle.json: cannot read: file not found"},
     };
     for (const auto& c : cases) {
@@ -263,4 +340,46 @@ TEST(ContentDatabase, ReportsEveryFaultOfOneLoad) {
         "levels.json: levels[2].name: missing required field",
     };
     EXPECT_EQ(result.errors, expected);
+}
+
+// The looks that make the board readable (outlines, the drag's words and colours, pinned labels)
+// are content: each broken field is named by file and field.
+TEST(ContentDatabase, ReportsBrokenBoardLooksByFileAndField) {
+    const auto battle = ContentDatabase::BATTLE_FILE;
+    const auto enemies = ContentDatabase::ENEMIES_FILE;
+    const auto heroes = ContentDatabase::HEROES_FILE;
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void(JsonValue&)> change;
+        std::string error;
+    } cases[] = {
+        {"no footprint outline", heroes, [](JsonValue& j) { j.erase("footprintOutline"); },
+         "heroes.json: footprintOutline: missing required field"},
+        {"an outline too thin to see", heroes, [](JsonValue& j) { j["footprintOutline"]["width"] = 0; },
+         "heroes.json: footprintOutline.width: must be in [0.02, 0.9] (got 0)"},
+        {"a failed drop without words", battle, [](JsonValue& j) { j["dragFeedback"]["reasons"].erase("locked"); },
+         "battle.json: dragFeedback.reasons.locked: missing required field"},
+        {"a ghost colour that is not one", battle, [](JsonValue& j) { j["dragFeedback"]["fitsColor"] = "green"; },
+         "battle.json: dragFeedback.fitsColor: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\" (got \"green\")"},
+        {"a reason shown for no time", battle, [](JsonValue& j) { j["dragFeedback"]["reasonSeconds"] = 0; },
+         "battle.json: dragFeedback.reasonSeconds: must be in [0.5, 30] (got 0)"},
+        {"an empty eraser caption", battle, [](JsonValue& j) { j["eraserCaption"]["text"] = ""; },
+         "battle.json: eraserCaption.text: must not be empty"},
+        {"an unreadably small caption", battle, [](JsonValue& j) { j["eraserCaption"]["label"]["fontSize"] = 2; },
+         "battle.json: eraserCaption.label.fontSize: must be in [8, 200] (got 2)"},
+        {"a boss name without its backing", enemies, [](JsonValue& j) { j["bossNameLabel"].erase("backing"); },
+         "enemies.json: bossNameLabel.backing: missing required field"},
+        {"a misspelt label field", enemies, [](JsonValue& j) { j["bossNameLabel"]["colour"] = "#FFFFFF"; },
+         "enemies.json: bossNameLabel.colour: unknown field"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentCopy copy;
+        copy.Edit(c.file, c.change);
+        ContentDatabase db;
+        const LoadResult result = db.Load(copy.dir.str());
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.errors, std::vector<std::string>{c.error});
+    }
 }

@@ -72,10 +72,12 @@ TEST_F(ContentRecords, EveryLevelWaveAndGroupIsPlayable) {
     for (const LevelInfo& level : db.levels()) {
         SCOPED_TRACE(level.name);
         EXPECT_TRUE(names.insert(level.name).second);
-        EXPECT_EQ(level.sceneBuildIndex, BATTLE_SCENE);
+        // The tutorial's level comes first, in its own scene.
+        EXPECT_EQ(level.sceneBuildIndex, &level == &db.levels().front() ? TUTORIAL_SCENE : BATTLE_SCENE);
         EXPECT_TRUE(engine.IsValidSceneIndex(level.sceneBuildIndex));
         EXPECT_GE(level.environmentVariant, 0);
         EXPECT_LT(level.environmentVariant, static_cast<int>(db.battle().environments.size()));
+        EXPECT_GE(db.LevelMap(&level).path.size(), 2u);
         EXPECT_FALSE(level.successRewards.empty());
         for (const std::vector<Item>* rewards : {&level.successRewards, &level.failRewards})
             for (const Item& item : *rewards) {
@@ -173,10 +175,32 @@ TEST_F(ContentRecords, EveryOfferIsClaimableAndTheShopHasEveryKind) {
     EXPECT_GE(gems, 1);
 }
 
+// The week pays in every currency and at least one hero card, so a player who comes back daily
+// sees each kind of reward.
+TEST_F(ContentRecords, TheDailyWeekHasSevenRewardsOfEveryKind) {
+    ASSERT_EQ(db.dailyRewards().size(), 7u);
+    std::set<ResourceType> currencies;
+    int cards = 0;
+    for (const auto& reward : db.dailyRewards()) {
+        ASSERT_NE(reward->item.itemSO, nullptr);
+        EXPECT_GE(reward->GetItemAmount(), 1);
+        EXPECT_FALSE(reward->GetItemIcon().empty()) << reward->item.itemSO->GetName();
+        if (const auto* currency = dynamic_cast<const ResourceItemSO*>(reward->item.itemSO))
+            currencies.insert(currency->resourceType);
+        else
+            ++cards;
+    }
+    EXPECT_EQ(currencies, (std::set<ResourceType>{ResourceType::Gold, ResourceType::Gem, ResourceType::Energy}));
+    EXPECT_GE(cards, 1);
+}
+
 TEST_F(ContentRecords, BattleBoardIsConsistent) {
     const BattleSettings& battle = db.battle();
-    ASSERT_GE(battle.path.size(), 2u);
-    for (size_t i = 1; i < battle.path.size(); ++i) EXPECT_GT(glm::distance(battle.path[i - 1], battle.path[i]), 0.01f);
+    ASSERT_FALSE(battle.maps.empty());
+    for (const MapSettings& map : battle.maps) {
+        ASSERT_GE(map.path.size(), 2u) << map.name;
+        for (size_t i = 1; i < map.path.size(); ++i) EXPECT_GT(glm::distance(map.path[i - 1], map.path[i]), 0.01f);
+    }
     EXPECT_GE(battle.castle.maxHp, 1);
     EXPECT_FALSE(battle.castle.fullHeartSprite.empty());
     EXPECT_FALSE(battle.castle.emptyHeartSprite.empty());
@@ -186,4 +210,30 @@ TEST_F(ContentRecords, BattleBoardIsConsistent) {
     EXPECT_FALSE(battle.environments.empty());
     EXPECT_GT(battle.turret.interval, 0.0f);
     EXPECT_GT(battle.turret.damage, 0.0f);
+}
+
+TEST_F(ContentRecords, EveryMissionHasStagesWithGrowingTargetsAndRewardsWithIcons) {
+    ASSERT_FALSE(db.missions().empty());
+    for (const auto& mission : db.missions()) {
+        SCOPED_TRACE(mission->name);
+        EXPECT_FALSE(mission->GetDescription().empty());
+        // Several stages, each asking for more than the one before.
+        ASSERT_GE(mission->rewards.size(), 2u);
+        int previousTarget = 0;
+        for (const MissionSO::Reward& stage : mission->rewards) {
+            EXPECT_GT(stage.targetProgress, previousTarget);
+            previousTarget = stage.targetProgress;
+            ASSERT_NE(stage.item.itemSO, nullptr);
+            EXPECT_FALSE(stage.item.itemSO->GetIcon().empty());
+            EXPECT_GE(stage.item.amount, 1);
+        }
+    }
+    // Every event has its mission, and that mission is one of the listed ones.
+    for (const Named<MissionEvent>& event : MISSION_EVENTS) {
+        const MissionSO* mission = db.MissionFor(event.value);
+        ASSERT_NE(mission, nullptr) << event.name;
+        bool listed = false;
+        for (const auto& m : db.missions()) listed = listed || m.get() == mission;
+        EXPECT_TRUE(listed) << event.name;
+    }
 }

@@ -305,3 +305,34 @@ TEST_F(UiRectTransformTest, DrawListReportsRotationAndScaledFontSize) {
     ExpectRect(items[0].rect, {245, 430, 50, 100});
     (void)h;
 }
+
+TEST_F(UiRectTransformTest, ATextOutlineScalesWithTheCanvasAndFadesWithTheText) {
+    Screen::SetSize(540, 960);  // half the reference size: canvas units are half a pixel
+    Harness h;
+    Text* text = nullptr;
+    h.BuildScene([&](Scene& s) {
+        GameObject& c = CreateUiObject(s, "Canvas");
+        c.AddComponent<Canvas>();
+        GameObject& o = CreateUiObject("plus", &c.transform());
+        text = &o.AddComponent<Text>();
+        text->SetText("+5");
+        text->SetOutline({0.0f, 0.0f, 0.0f, 0.8f}, 4.0f);
+    });
+    std::vector<UiDrawItem> items;
+    const struct {
+        float textAlpha;
+        float outlineAlpha;
+    } cases[] = {{1.0f, 0.8f}, {0.5f, 0.4f}};
+    for (const auto& c : cases) {
+        text->SetAlpha(c.textAlpha);
+        BuildUiDrawList(items);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_NEAR(items[0].outlineWidth, 2.0f, 1e-3);
+        EXPECT_NEAR(items[0].outlineColor.a, c.outlineAlpha, 1e-4);
+    }
+    text->SetOutline(glm::vec4(0.0f), -1.0f);
+    BuildUiDrawList(items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].outlineWidth, 0.0f);
+    (void)h;
+}

@@ -178,7 +178,7 @@ TEST_F(DragManagerTest, TheGhostShowsWhatTheDropWouldDoAndAFailedDropSaysWhy) {
         EXPECT_EQ(drag->preview, c.outcome);
         EXPECT_EQ(hero.gridIndicator->gameObject().activeSelf(), c.outcome != DropOutcome::OffGrid);
         if (c.outcome != DropOutcome::OffGrid) {
-            EXPECT_EQ(ghosts[0]->color, DragManager::PreviewColor(c.outcome));
+            EXPECT_EQ(ghosts[0]->color, drag->PreviewColor(c.outcome));
         }
         fingers.Release(0, ScreenOf(c.target)).Step();
 
@@ -188,10 +188,10 @@ TEST_F(DragManagerTest, TheGhostShowsWhatTheDropWouldDoAndAFailedDropSaysWhy) {
         }
     }
     // Three distinct colours: fits, merges, refused.
-    EXPECT_NE(DragManager::PreviewColor(DropOutcome::Place), DragManager::PreviewColor(DropOutcome::Merge));
-    EXPECT_NE(DragManager::PreviewColor(DropOutcome::Place), DragManager::PreviewColor(DropOutcome::Locked));
-    EXPECT_NE(DragManager::PreviewColor(DropOutcome::Merge), DragManager::PreviewColor(DropOutcome::NoRoom));
-    EXPECT_EQ(DragManager::PreviewColor(DropOutcome::Erase), DragManager::PreviewColor(DropOutcome::Locked));
+    EXPECT_NE(drag->PreviewColor(DropOutcome::Place), drag->PreviewColor(DropOutcome::Merge));
+    EXPECT_NE(drag->PreviewColor(DropOutcome::Place), drag->PreviewColor(DropOutcome::Locked));
+    EXPECT_NE(drag->PreviewColor(DropOutcome::Merge), drag->PreviewColor(DropOutcome::NoRoom));
+    EXPECT_EQ(drag->PreviewColor(DropOutcome::Erase), drag->PreviewColor(DropOutcome::Locked));
 }
 
 TEST_F(DragManagerTest, AFailedDropExplainsItselfOnceAndTheGhostClearsWhenTheHeroRests) {

@@ -21,7 +21,10 @@
 #include "heroes/GridCell.h"
 #include "heroes/GridController.h"
 #include "heroes/SummonHeroButton.h"
+#include "interface/PopupHider.h"
+#include "progression/DailyPopup.h"
 #include "progression/LevelSelectionController.h"
+#include "tests/common/TestContent.h"
 
 namespace gk::test {
 
@@ -36,6 +39,7 @@ void PosedGame::SetUp() {
     // One seed for every pose: the same offers, so the same pictures, each run.
     engine::Random::Seed(5);
     game = std::make_unique<GameInstance>(db);
+    SkipTutorial();  // the levels, not the tutorial a new player is sent to
     fingers = std::make_unique<engine::TouchScript>(game->h);
     engine::SdlOptions options;
     options.headlessOffscreen = true;
@@ -62,6 +66,11 @@ bool PosedGame::LaunchToMenu() {
     for (int i = 0; i < 600 && h().engine().activeScene().buildIndex() != game::MENU_SCENE; ++i) h().Step();
     if (h().engine().activeScene().buildIndex() != game::MENU_SCENE) return false;
     h().Step(SETTLE_FRAMES);
+    // The day's reward greets a launch; closed as a player would, so it covers nothing.
+    if (game::DailyPopup* daily = game::DailyPopup::Instance(); daily && daily->isShown) {
+        if (auto* hider = daily->gameObject().GetComponentInChildren<game::PopupHider>()) fingers->Tap(ScreenCentreOf(*hider));
+        h().Step(SETTLE_FRAMES);
+    }
     return true;
 }
 

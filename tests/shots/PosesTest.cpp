@@ -73,7 +73,7 @@ float CellPixels(const GridCell& cell) {
 }  // namespace
 
 TEST_F(PosedGame, DragPreviewGreen) {
-    EnterLevel(0);
+    EnterLevel(1);
     DraggableObject* hero = OfferedHero(0);
     ASSERT_NE(hero, nullptr);
     const std::vector<GridCell*> room = FreeRoomFor(*hero);
@@ -91,7 +91,7 @@ TEST_F(PosedGame, DragPreviewGreen) {
 }
 
 TEST_F(PosedGame, DragPreviewRed) {
-    EnterLevel(0);
+    EnterLevel(1);
     DraggableObject* hero = OfferedHero(0);
     ASSERT_NE(hero, nullptr);
     // The first locked cell in row order, whatever order the grid keeps its cells in.
@@ -116,7 +116,7 @@ TEST_F(PosedGame, DragPreviewRed) {
 }
 
 TEST_F(PosedGame, MergeMidFlash) {
-    EnterLevel(0);
+    EnterLevel(1);
     // Offers come until two equal heroes stand on the grids; the others go to the battle grid.
     DraggableObject* merged = nullptr;
     DraggableObject* kept = nullptr;
@@ -156,7 +156,7 @@ TEST_F(PosedGame, MergeMidFlash) {
 }
 
 TEST_F(PosedGame, SpecialsTwoReady) {
-    EnterLevel(0);
+    EnterLevel(1);
     GridController* battle = BackpackManager::Instance()->gameplayGrid.Get();
     // Heroes of more than one cell bring specials: two of them go to the battle grid.
     int large = 0;
@@ -205,7 +205,7 @@ TEST_F(PosedGame, SpecialsTwoReady) {
 }
 
 TEST_F(PosedGame, WinPopup) {
-    EnterLevel(0);
+    EnterLevel(1);
     // The bot plays the first level until it is won; the popup is then left open.
     autoplay::AutoplayBot bot(h().engine(), autoplay::BotOptions{});
     WinPopup* win = WinPopup::Instance();
@@ -252,13 +252,13 @@ void ExpectRoadAlongThePath(const Pixels& frame) {
 }  // namespace
 
 TEST_F(PosedGame, LevelMapFirst) {
-    ASSERT_TRUE(PlayFromMenu(0));
+    ASSERT_TRUE(PlayFromMenu(1));
     ExpectRoadAlongThePath(Shoot("level-map-1"));
     EXPECT_EQ(game->ErrorLogs(), "");
 }
 
 TEST_F(PosedGame, LevelMapFifth) {
-    ASSERT_TRUE(PlayFromMenu(4));
+    ASSERT_TRUE(PlayFromMenu(5));
     ExpectRoadAlongThePath(Shoot("level-map-5"));
     EXPECT_EQ(game->ErrorLogs(), "");
 }

@@ -1521,24 +1521,30 @@ void SdlRenderer::DrawText(const UiDrawItem& item, glm::ivec2 outputSize, float 
     const float w = glm::length(c3 - c0) * scale, h = glm::length(c1 - c0) * scale;
     const glm::vec2 align = AlignmentFromTop(item.alignment);
     const TextAlign lines = align.x < 0.25f ? TextAlign::Left : align.x > 0.75f ? TextAlign::Right : TextAlign::Center;
-    const SDL_Color c = ToColor(item.color);
-    const TextCache::Entry* entry =
-        texts_.Get(item.text, pixelSize, item.bold, static_cast<int>(std::floor(w)), lines, c);
-    if (!entry) return;
-    batch_.Flush();
-    ++stats_.texts;
-    ++stats_.drawCalls;
-    SDL_SetTextureAlphaMod(entry->texture, c.a);
     const float outH = static_cast<float>(outputSize.y);
     const glm::vec2 topLeft(c1.x * scale, outH - c1.y * scale);
-    if (std::abs(item.rotation) < 0.01f) {
-        const SDL_Rect dst{static_cast<int>(std::lround(topLeft.x + (w - static_cast<float>(entry->width)) * align.x)),
-                           static_cast<int>(std::lround(topLeft.y + (h - static_cast<float>(entry->height)) * align.y)),
-                           entry->width, entry->height};
-        SDL_RenderCopy(renderer_, entry->texture, nullptr, &dst);
-    } else {
+    const bool straight = std::abs(item.rotation) < 0.01f;
+
+    // Draws the text in `color`, shifted by `shift` output pixels.
+    const auto blit = [&](glm::vec4 color, glm::vec2 shift) {
+        const SDL_Color c = ToColor(color);
+        const TextCache::Entry* entry =
+            texts_.Get(item.text, pixelSize, item.bold, static_cast<int>(std::floor(w)), lines, c);
+        if (!entry) return;
+        batch_.Flush();
+        ++stats_.texts;
+        ++stats_.drawCalls;
+        SDL_SetTextureAlphaMod(entry->texture, c.a);
+        if (straight) {
+            const SDL_Rect dst{
+                static_cast<int>(std::lround(topLeft.x + shift.x + (w - static_cast<float>(entry->width)) * align.x)),
+                static_cast<int>(std::lround(topLeft.y + shift.y + (h - static_cast<float>(entry->height)) * align.y)),
+                entry->width, entry->height};
+            SDL_RenderCopy(renderer_, entry->texture, nullptr, &dst);
+            return;
+        }
         const glm::vec2 centre = (item.corners[0] + item.corners[2]) * 0.5f;
-        const glm::vec2 outCentre(centre.x * scale, outH - centre.y * scale);
+        const glm::vec2 outCentre(centre.x * scale + shift.x, outH - centre.y * scale + shift.y);
         const glm::vec2 offset((w - static_cast<float>(entry->width)) * (align.x - 0.5f),
                                (h - static_cast<float>(entry->height)) * (align.y - 0.5f));
         const SDL_FRect dst{outCentre.x + offset.x - static_cast<float>(entry->width) * 0.5f,
@@ -1546,7 +1552,17 @@ void SdlRenderer::DrawText(const UiDrawItem& item, glm::ivec2 outputSize, float 
                             static_cast<float>(entry->width), static_cast<float>(entry->height)};
         const SDL_FPoint pivot{outCentre.x - dst.x, outCentre.y - dst.y};
         SDL_RenderCopyExF(renderer_, entry->texture, nullptr, &dst, -item.rotation, &pivot, SDL_FLIP_NONE);
+    };
+
+    // The outline: the text in the outline colour at eight points around its place, under it.
+    const float edge = item.outlineWidth * scale;
+    if (item.outlineColor.a > 0.0f && edge >= 0.5f) {
+        constexpr float DIAGONAL = 0.7071f;
+        const glm::vec2 around[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
+                                     {DIAGONAL, DIAGONAL}, {-DIAGONAL, DIAGONAL}, {DIAGONAL, -DIAGONAL}, {-DIAGONAL, -DIAGONAL}};
+        for (const glm::vec2& d : around) blit(item.outlineColor, d * edge);
     }
+    blit(item.color, glm::vec2(0.0f));
 }
 
 void SdlRenderer::DrawInterface(glm::ivec2 outputSize, float scale) {

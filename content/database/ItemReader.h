@@ -15,14 +15,14 @@ namespace game {
 class ContentDatabase;
 struct ContentFilesRead;
 
-class RewardReader {
+class ItemReader {
 public:
     // Read after currencies.json and heroes.json; `read` says which of them could be read at all.
-    RewardReader(const ContentDatabase& db, const ContentFilesRead& read) : db_(db), read_(read) {}
+    ItemReader(const ContentDatabase& db, const ContentFilesRead& read) : db_(db), read_(read) {}
 
     // The item and its amount (at least `minAmount`); nothing when it names no known item (reported,
     // unless the file it refers to could not be read).
-    std::optional<Item> Read(ContentReader& r, const engine::JsonValue& entry, const std::string& at, int minAmount = 1);
+    std::optional<Item> Read(ContentReader& r, const engine::JsonValue& entry, const std::string& at, int minAmount = 1) const;
     // A hero's card item by the hero's name; null when there is none.
     HeroCardItemSO* FindHeroCardItem(std::string_view hero) const;
 

@@ -1,13 +1,13 @@
 // Reading reward items.
-#include "content/database/RewardReader.h"
+#include "content/database/ItemReader.h"
 
 #include "content/database/ContentDatabase.h"
 #include "content/database/CurrenciesReader.h"
 
 namespace game {
 
-std::optional<Item> RewardReader::Read(ContentReader& r, const engine::JsonValue& entry, const std::string& at,
-                                       int minAmount) {
+std::optional<Item> ItemReader::Read(ContentReader& r, const engine::JsonValue& entry, const std::string& at,
+                                       int minAmount) const {
     const int amount = r.Int(entry, at, "amount", std::nullopt, minAmount);
     if (r.Has(entry, "heroCard")) {
         if (r.Has(entry, "currency")) r.Error(at, "names both a currency and a hero card; a reward is one of them");
@@ -23,7 +23,7 @@ std::optional<Item> RewardReader::Read(ContentReader& r, const engine::JsonValue
     return std::nullopt;
 }
 
-HeroCardItemSO* RewardReader::FindHeroCardItem(std::string_view hero) const {
+HeroCardItemSO* ItemReader::FindHeroCardItem(std::string_view hero) const {
     for (const auto& item : db_.heroCardItems_)
         if (item->heroCardSO && item->heroCardSO->GetName() == hero) return item.get();
     return nullptr;

@@ -19,7 +19,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/SaveUtility.h"
+#include "interface/PopupHider.h"
 #include "interface/ToastMessagePopup.h"
+#include "progression/DailyPopup.h"
 #include "progression/DeveloperPanel.h"
 #include "progression/HeroCardSO.h"
 #include "progression/PassiveEnergyGainController.h"
@@ -59,10 +61,17 @@ protected:
             game.h.Step();
         }
     }
-    // The menu as a tester opens it, settled.
+    // The menu as a tester opens it, settled, with the day's reward (which greets the first visit
+    // of a day) closed by its button.
     void OpenMenu(GameInstance& game) {
         game.h.engine().LoadSceneNow(MENU_SCENE);
-        Frames(game, 10);
+        Frames(game, 30);
+        if (DailyPopup* daily = DailyPopup::Instance(); daily && daily->isShown) {
+            PopupHider* hider = daily->gameObject().GetComponentInChildren<PopupHider>();
+            ASSERT_NE(hider, nullptr);
+            Tap(game, hider->gameObject().name());
+            Frames(game, 30);
+        }
     }
     engine::GameObject* Find(GameInstance& game, const std::string& name) {
         return game.h.engine().activeScene().FindObject(name);

@@ -65,7 +65,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                 return ParseSeed(text) ? std::string() : "must be a whole number from 0 to 18446744073709551615";
             },
             "SEED"));
-    cli.add_flag("--dev", options.dev, "Development build: log overlay and drawing statistics");
+    cli.add_flag("--dev", options.dev,
+                 "Development build: log overlay, drawing statistics and the menu's developer panel");
     cli.add_flag("--verbose", options.verbose, "Print information log lines too");
     cli.add_flag("--list-scenes", options.listScenes, "List the scenes --scene accepts and exit");
 

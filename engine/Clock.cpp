@@ -125,6 +125,7 @@ struct ClockState {
     std::mutex mutex;
     std::optional<SystemClock::time_point> override;
     int64_t monotonicOffset = 0;
+    int64_t wallOffset = 0;  // milliseconds added to the running real clock by Shift
 };
 
 ClockState& State() {
@@ -237,8 +238,8 @@ SystemClock::time_point Clock::NowTimePoint() {
     {
         std::lock_guard lock(state.mutex);
         if (state.override) return *state.override;
+        return SystemClock::now() + std::chrono::milliseconds(state.wallOffset);
     }
-    return SystemClock::now();
 }
 
 DateTime Clock::Now() { return DateTime::FromTimePoint(NowTimePoint(), DateTimeKind::Local); }
@@ -248,6 +249,7 @@ void Clock::SetOverride(std::optional<SystemClock::time_point> now) {
     ClockState& state = State();
     std::lock_guard lock(state.mutex);
     state.override = now;
+    state.wallOffset = 0;
 }
 
 bool Clock::HasOverride() {
@@ -264,6 +266,14 @@ void Clock::Advance(double seconds) {
     if (!state.override) state.override = SystemClock::now();
     *state.override += std::chrono::milliseconds(milliseconds);
     state.monotonicOffset += milliseconds;
+}
+
+void Clock::Shift(double seconds) {
+    const int64_t milliseconds = RoundedMilliseconds(seconds * 1e3);
+    ClockState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.override) *state.override += std::chrono::milliseconds(milliseconds);
+    else state.wallOffset += milliseconds;
 }
 
 int64_t Clock::MonotonicMilliseconds() {

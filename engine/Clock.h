@@ -96,12 +96,16 @@ public:
     static DateTime Now();
     static DateTime UtcNow();
 
-    // Freezes wall-clock time at `now` (nullopt returns to the real clock).
+    // Freezes wall-clock time at `now` (nullopt returns to the real clock); either drops a Shift.
     static void SetOverride(std::optional<std::chrono::system_clock::time_point> now);
     static bool HasOverride();
     // Moves time forward: the wall clock (freezing it at the real now first if not overridden)
     // and the monotonic clock, which never moves backwards.
     static void Advance(double seconds);
+    // Sets the wall clock `seconds` later (earlier when negative), as a player changing the
+    // device's time would: a running clock keeps running from there, a frozen one stays frozen.
+    // The monotonic clock is not moved.
+    static void Shift(double seconds);
     // Milliseconds since an arbitrary fixed point; unaffected by wall-clock changes.
     static int64_t MonotonicMilliseconds();
 

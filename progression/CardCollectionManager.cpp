@@ -23,17 +23,21 @@ void CardCollectionManager::AddCard(int amount, HeroCardSO* cardSO) {
         engine::Log::Error("CardCollectionManager | AddCard without a card");
         return;
     }
-    if (!cardSO->GetUnlockState()) {
-        cardSO->UnlockState();
-        if (mission) mission->AddProgress(1);
-        if (HeroPanelManager* panel = HeroPanelManager::Instance()) {
-            panel->MoveCardToOwned(cardSO);
-            ToastMessagePopup::ShowMessageIfPresent(cardSO->heroName + " Unlock!", UNLOCK_TOAST_SECONDS);
-        }
-    }
+    UnlockCard(*cardSO);
     cardSO->IncreaseCardAmount(amount);
     CardAddedEvent.Raise();
     if (CardDisplayPopup* display = CardDisplayPopup::Instance()) display->ShowCardItems(cardSO, amount);
+}
+
+bool CardCollectionManager::UnlockCard(HeroCardSO& cardSO) {
+    if (cardSO.GetUnlockState()) return false;
+    cardSO.UnlockState();
+    if (mission) mission->AddProgress(1);
+    if (HeroPanelManager* panel = HeroPanelManager::Instance()) {
+        panel->MoveCardToOwned(&cardSO);
+        ToastMessagePopup::ShowMessageIfPresent(cardSO.heroName + " Unlock!", UNLOCK_TOAST_SECONDS);
+    }
+    return true;
 }
 
 void CardCollectionManager::AddCardAnywhere(int amount, HeroCardSO* cardSO) {

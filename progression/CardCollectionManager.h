@@ -28,6 +28,9 @@ public:
     // Gives `amount` fragments of the card (any amount; 0 still unlocks a locked card and raises
     // CardAddedEvent). Unlocking uses no fragments.
     void AddCard(int amount, HeroCardSO* cardSO);
+    // Unlocks a locked card as AddCard does (the unlock mission, the hero panel), without fragments,
+    // CardAddedEvent or the card display. False for a card unlocked already.
+    bool UnlockCard(HeroCardSO& cardSO);
 
     // AddCard on the scene's manager. In a scene without one (a content error) the card is still
     // unlocked and given its fragments, with a warning; the mission and the interface are skipped.

@@ -12,6 +12,7 @@
 #include "content/kit/HeroIcons.h"
 #include "content/kit/CurrencyCounter.h"
 #include "content/kit/DailyKit.h"
+#include "content/kit/DeveloperPanelKit.h"
 #include "content/kit/GameSounds.h"
 #include "content/kit/InterfaceKit.h"
 #include "content/kit/LevelMapPicture.h"
@@ -314,6 +315,7 @@ void BuildMenuScene(engine::Scene& scene, const ContentDatabase& content) {
     ui::MakeDailyPopup(popups.transform(), content);
     BuildHeroPanelPopups(popups.transform(), content);
     ui::MakeSettingsPopup(popups.transform());
+    BuildDeveloperPanel(safeArea, popups.transform(), content);  // development builds only
     ui::MakeToast(popups.transform());
 }
 

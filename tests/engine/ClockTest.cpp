@@ -210,3 +210,25 @@ TEST_F(ClockTest, OverrideFreezesAndAdvancesTime) {
     EXPECT_LT(std::chrono::abs(Clock::NowTimePoint() - real), std::chrono::seconds(5));
     EXPECT_GE(Clock::MonotonicMilliseconds() - monotonicBefore, 90500);  // never goes back
 }
+
+// A shift moves the wall clock and lets it run on (a frozen clock stays frozen); the monotonic
+// clock stays where it was, and setting an override drops the shift.
+TEST_F(ClockTest, ShiftMovesTheWallClockAndKeepsItRunning) {
+    const int64_t monotonicBefore = Clock::MonotonicMilliseconds();
+    Clock::Shift(3600.0);
+    const auto expected = system_clock::now() + std::chrono::hours(1);
+    EXPECT_LT(std::chrono::abs(Clock::NowTimePoint() - expected), std::chrono::seconds(5));
+    EXPECT_LT(Clock::MonotonicMilliseconds() - monotonicBefore, 5000);
+    Clock::Shift(-1800.0);
+    EXPECT_LT(std::chrono::abs(Clock::NowTimePoint() - (system_clock::now() + std::chrono::minutes(30))),
+              std::chrono::seconds(5));
+
+    const auto frozen = system_clock::time_point(std::chrono::seconds(1700000000));
+    Clock::SetOverride(frozen);
+    EXPECT_EQ(Clock::NowTimePoint(), frozen);
+    Clock::Shift(86400.0);
+    EXPECT_EQ(Clock::NowTimePoint(), frozen + std::chrono::hours(24));
+
+    Clock::SetOverride(std::nullopt);
+    EXPECT_LT(std::chrono::abs(Clock::NowTimePoint() - system_clock::now()), std::chrono::seconds(5));
+}

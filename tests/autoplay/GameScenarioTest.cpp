@@ -47,6 +47,7 @@ autoplay::BotOptions Loser() {
     autoplay::BotOptions bot;
     bot.maxHeroesOnBoard = 1;
     bot.acceptDoubling = false;
+    bot.replayLost = false;  // the run ends with the loss
     return bot;
 }
 

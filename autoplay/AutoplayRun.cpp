@@ -76,6 +76,7 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
     result.report.missionsClaimed = meta.missionsClaimed;
     result.report.cardsUpgraded = meta.cardsUpgraded;
     result.report.offersClaimed = meta.offersClaimed;
+    result.claims = bot.meta().claims();
     if (result.error.empty()) result.error = bot.stopReason();
     result.completed = bot.finished() && result.error.empty();
     if (!result.completed && result.error.empty()) result.error = "the game quit before the levels were played";

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayReport.h"
@@ -31,6 +32,7 @@ struct RunOptions {
 struct RunResult {
     AutoplayReport report;
     bool completed = false;  // every asked level was played to its end
+    std::vector<MetaClaim> claims;  // what the bot claimed in the menu, in order
     std::string error;       // why not, when not (e.g. "out of energy and gems after 2 of 6 levels won")
 };
 

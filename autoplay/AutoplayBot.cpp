@@ -28,6 +28,7 @@
 #include "foundation/SceneLoader.h"
 #include "heroes/BackpackManager.h"
 #include "heroes/DraggableObject.h"
+#include "heroes/GameplayHeroInfoPopup.h"
 #include "heroes/GameplayTutorialManager.h"
 #include "heroes/GridCell.h"
 #include "heroes/GridCellLock.h"
@@ -336,6 +337,13 @@ bool AutoplayBot::HandleBattlePopups() {
         else TapButton(ad);
         ++reviveTaps_;
         waitFrames_ = 20;
+        return true;
+    }
+    // A drag that ended where it began is a tap on the hero, which opens its info: closed again.
+    if (GameplayHeroInfoPopup* info = GameplayHeroInfoPopup::Instance(); info && info->isShown) {
+        if (!shownFor_.Settled(info)) return true;
+        if (PopupHider* hider = info->gameObject().GetComponentInChildren<PopupHider>()) TapButton(ButtonOf(hider));
+        waitFrames_ = 10;
         return true;
     }
     if (GridCellUnlockPopup* unlock = GridCellUnlockPopup::Instance(); unlock && unlock->isShown) {

@@ -246,6 +246,8 @@ int Run(const Options& options) {
                     bot->AfterFrame(stopwatch.StepSeconds());
                     stopwatch.BeforeStep();
                     stopwatch.AfterFrame(engine);
+                    if (bot->finished() && !bot->stopReason().empty())
+                        std::printf("autoplay stopped early: %s\n", bot->stopReason().c_str());
                     return !bot->finished();
                 };
             }

@@ -2,7 +2,8 @@
 // what the screen shows (popups, buttons, heroes on the grids, balances) and taps and drags:
 // starts the level from the menu, places and merges heroes, re-rolls the offer and unlocks cells
 // when that pays, starts waves, fires charged specials, takes revive and doubling offers, goes
-// back to the menu and starts the next level. It never calls game operations itself.
+// back to the menu, claims what it offers (AutoplayMetaLoop) and starts the next level, again
+// after a loss. It never calls game operations itself.
 #pragma once
 
 #include <chrono>

@@ -71,6 +71,8 @@ bool AutoplayMetaLoop::Step(bool dailyOnly) {
         if (!pending_.empty()) return true;
     }
     if (CardDisplayStep() || DailyStep()) return true;
+    // The shop before the missions: the cards it gives can complete a stage. Card upgrades, once
+    // the hero panel has them, go beside these (counts_.cardsUpgraded).
     return !dailyOnly && (ShopStep() || MissionStep() || SwitchTab(MenuType::Fight));
 }
 

@@ -121,6 +121,9 @@ int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t
     if (result.report.coldStartSeconds)
         std::printf(" (cold start to the menu %.0f ms)", *result.report.coldStartSeconds * 1000.0);
     std::printf("\n");
+    std::printf("autoplay: claimed %d daily rewards, %d mission stages, %d offers; %d cards upgraded\n",
+                result.report.dailyClaimed, result.report.missionsClaimed, result.report.offersClaimed,
+                result.report.cardsUpgraded);
     if (!options.report.empty() && !WriteReport(options.report, result.report)) return 1;
     if (!result.completed) {
         std::fprintf(stderr, "gridkeep: autoplay stopped early: %s\n", result.error.c_str());
@@ -243,6 +246,8 @@ int Run(const Options& options) {
                     bot->AfterFrame(stopwatch.StepSeconds());
                     stopwatch.BeforeStep();
                     stopwatch.AfterFrame(engine);
+                    if (bot->finished() && !bot->stopReason().empty())
+                        std::printf("autoplay stopped early: %s\n", bot->stopReason().c_str());
                     return !bot->finished();
                 };
             }

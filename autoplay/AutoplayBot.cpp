@@ -2,6 +2,9 @@
 #include "autoplay/AutoplayBot.h"
 
 #include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "battle/FailPopup.h"
 #include "battle/LevelStatusManager.h"
@@ -25,6 +28,7 @@
 #include "foundation/SceneLoader.h"
 #include "heroes/BackpackManager.h"
 #include "heroes/DraggableObject.h"
+#include "heroes/GameplayHeroInfoPopup.h"
 #include "heroes/GameplayTutorialManager.h"
 #include "heroes/GridCell.h"
 #include "heroes/GridCellLock.h"
@@ -36,7 +40,6 @@
 #include "interface/PopupHider.h"
 #include "platform/TestAdPanel.h"
 #include "monetization/AdsManager.h"
-#include "progression/DailyPopup.h"
 #include "progression/EnergyPopup.h"
 #include "progression/EnergyPopupOpener.h"
 #include "progression/LevelSelectionController.h"
@@ -48,13 +51,11 @@ namespace game::autoplay {
 
 namespace {
 
-// Frames a popup gets to fade and scale in before the bot reads and taps it.
-constexpr int POPUP_SETTLE_FRAMES = 40;
-// Frames between two looks at the board while nothing is being done.
-constexpr int THINK_INTERVAL = 4;
 // Placement moves per wave before the bot starts the wave whatever is left on the backpack.
 constexpr int MAX_PLACEMENT_STEPS = 24;
 constexpr int MAX_SUMMONS_PER_WAVE = 2;
+// Advertisements for energy that gave none before the bot takes it that none can be had.
+constexpr int MAX_ENERGY_AD_TAPS = 3;
 
 int64_t Balance(ResourceType type) {
     ResourceManager* resources = ResourceManager::Instance();
@@ -72,16 +73,16 @@ void BotOptions::KeepRevivePrice(const EconomySettings& economy) {
     gemReserve = economy.revive.currency == ResourceType::Gem ? economy.revive.cost : 0;
 }
 
-bool AutoplayBot::PopupWatch::Settled(const void* shown) {
-    if (shown != popup) {
-        popup = shown;
-        looks = 0;
-    }
-    return ++looks * THINK_INTERVAL > POPUP_SETTLE_FRAMES;
-}
-
 AutoplayBot::AutoplayBot(engine::Engine& engine, BotOptions options)
-    : engine_(engine), options_(options), saveFailuresSeen_(engine::SaveHealth::FailureCount()) {}
+    : engine_(engine),
+      options_(options),
+      meta_(engine, [this](engine::Button* button) { return TapButton(button); }, options.gemReserve),
+      saveFailuresSeen_(engine::SaveHealth::FailureCount()) {}
+
+void AutoplayBot::Stop(std::string reason) {
+    finished_ = true;
+    stopReason_ = std::move(reason);
+}
 
 AutoplayBot::Screen AutoplayBot::CurrentScreen() const {
     const int index = engine_.activeScene().buildIndex();
@@ -136,19 +137,14 @@ void AutoplayBot::PlayMenu() {
         finished_ = true;
         return;
     }
+    if (options_.replayLost && lostInARow_ >= options_.maxAttemptsPerLevel) {
+        Stop(fmt::format("level {} lost {} times in a row", levels_.back().level, lostInARow_));
+        return;
+    }
     if (ResumeGamePopup* resume = ResumeGamePopup::Instance(); resume && resume->isShown) {
         if (!shownFor_.Settled(resume)) return;
         TapButton(options_.resumeOffered ? resume->yesButton.Get() : resume->noButton.Get());
         waitFrames_ = 30;
-        return;
-    }
-    if (DailyPopup* daily = DailyPopup::Instance(); daily && daily->isShown) {
-        if (!shownFor_.Settled(daily)) return;
-        // The day's reward when one is offered, then the popup closed with its close button.
-        if (DailyRewardController* day = daily->ClaimableDay())
-            TapButton(day->button.Get());
-        else if (PopupHider* hider = daily->gameObject().GetComponentInChildren<PopupHider>())
-            TapButton(ButtonOf(hider));
         return;
     }
     LevelSelectionController* level = engine_.FindObjectOfType<LevelSelectionController>();
@@ -158,17 +154,26 @@ void AutoplayBot::PlayMenu() {
     if (energyPopup && energyPopup->isShown) {
         if (!shownFor_.Settled(energyPopup)) return;
         if (energy >= level->levelStartingCost) {
+            energyAdTaps_ = 0;
             // Enough now: close the popup with its close button.
             if (PopupHider* hider = energyPopup->gameObject().GetComponentInChildren<PopupHider>())
                 TapButton(ButtonOf(hider));
             return;
         }
         ResourceExchangeButton* gems = energyPopup->gemButton.Get();
-        if (gems && gems->exchangeButton && gems->exchangeButton->IsInteractable()) TapButton(gems->exchangeButton.Get());
-        else TapButton(energyPopup->adButton.Get());
+        if (gems && gems->exchangeButton && gems->exchangeButton->IsInteractable()) {
+            TapButton(gems->exchangeButton.Get());
+        } else if (energyAdTaps_ < MAX_ENERGY_AD_TAPS && TapButton(energyPopup->adButton.Get())) {
+            ++energyAdTaps_;
+        } else {
+            Stop(fmt::format("out of energy and gems after {} of {} levels won", levelsAfterTutorial(), options_.levels));
+            return;
+        }
         waitFrames_ = 20;
         return;
     }
+    // The tabs, popups and offers between levels; the level is started once they are done.
+    if (meta_.Step(!options_.playMeta)) return;
     if (energy < level->levelStartingCost) {
         if (EnergyPopupOpener* opener = engine_.FindObjectOfType<EnergyPopupOpener>()) TapButton(ButtonOf(opener));
         return;
@@ -231,12 +236,15 @@ void AutoplayBot::ReportLevel() {
     const int64_t failures = engine::SaveHealth::FailureCount();
     current_.saveErrors = failures - saveFailuresSeen_;
     saveFailuresSeen_ = failures;
+    lostInARow_ = current_.result == "lost" ? lostInARow_ + 1 : 0;
     levels_.push_back(current_);
     if (onLevelFinished) onLevelFinished(current_);
 }
 
 int AutoplayBot::levelsAfterTutorial() const {
-    return static_cast<int>(std::count_if(levels_.begin(), levels_.end(), [](const LevelReport& l) { return l.level > 0; }));
+    return static_cast<int>(std::count_if(levels_.begin(), levels_.end(), [&](const LevelReport& l) {
+        return l.level > 0 && (l.result == "won" || !options_.replayLost);
+    }));
 }
 
 void AutoplayBot::EndRun() {
@@ -329,6 +337,13 @@ bool AutoplayBot::HandleBattlePopups() {
         else TapButton(ad);
         ++reviveTaps_;
         waitFrames_ = 20;
+        return true;
+    }
+    // A drag that ended where it began is a tap on the hero, which opens its info: closed again.
+    if (GameplayHeroInfoPopup* info = GameplayHeroInfoPopup::Instance(); info && info->isShown) {
+        if (!shownFor_.Settled(info)) return true;
+        if (PopupHider* hider = info->gameObject().GetComponentInChildren<PopupHider>()) TapButton(ButtonOf(hider));
+        waitFrames_ = 10;
         return true;
     }
     if (GridCellUnlockPopup* unlock = GridCellUnlockPopup::Instance(); unlock && unlock->isShown) {

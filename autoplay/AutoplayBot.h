@@ -2,19 +2,23 @@
 // what the screen shows (popups, buttons, heroes on the grids, balances) and taps and drags:
 // starts the level from the menu, places and merges heroes, re-rolls the offer and unlocks cells
 // when that pays, starts waves, fires charged specials, takes revive and doubling offers, goes
-// back to the menu and starts the next level. It never calls game operations itself.
+// back to the menu, claims what it offers (AutoplayMetaLoop) and starts the next level, again
+// after a loss. It never calls game operations itself.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "autoplay/AutoplayBotTally.h"
+#include "autoplay/AutoplayMetaLoop.h"
 #include "autoplay/AutoplayReport.h"
 #include "autoplay/FingerScript.h"
+#include "autoplay/PopupWatch.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -34,11 +38,20 @@ struct EconomySettings;
 namespace game::autoplay {
 
 struct BotOptions {
-    int levels = 1;             // levels to finish (won or lost) before the bot stops
+    // Levels after the tutorial to win before the bot stops; with replayLost off, to finish (won
+    // or lost).
+    int levels = 1;
+    // A lost level is played again (the game keeps its counter), up to maxAttemptsPerLevel times
+    // in a row, while energy can be had; then the bot stops and says why.
+    bool replayLost = true;
+    int maxAttemptsPerLevel = 3;
     bool acceptRevive = true;   // revive for gems, else for an advertisement
     bool preferAdRevive = false;
     bool acceptDoubling = true;
     bool resumeOffered = true;  // take the menu's offer to resume an unfinished battle
+    // Claim rewards and offers in the menu between levels (AutoplayMetaLoop); off, the bot only
+    // takes the daily reward its popup offers, and plays.
+    bool playMeta = true;
     // Heroes the bot puts on the battle grid at most (a weak player, to lose on purpose in tests).
     int maxHeroesOnBoard = 1000;
     // Gems kept back when unlocking cells, so that a revive stays affordable.
@@ -58,8 +71,12 @@ public:
     void AfterFrame(double frameWallSeconds);
 
     bool finished() const { return finished_; }
-    // Levels finished after the tutorial's (which is level 0).
+    // Why the bot stopped before its levels were played ("" when it did not).
+    const std::string& stopReason() const { return stopReason_; }
+    // Levels after the tutorial's (which is level 0) that count towards BotOptions::levels.
     int levelsAfterTutorial() const;
+    // What the bot claimed in the menu between levels.
+    const AutoplayMetaLoop& meta() const { return meta_; }
     // Call once when the run stops: a level still being played is reported as "unfinished" (one
     // whose end was seen but whose scene is still up, with its result).
     void EndRun();
@@ -87,24 +104,23 @@ private:
     static glm::vec3 FootprintCentre(const std::vector<GridCell*>& cells);
     std::vector<DraggableObject*> Heroes() const;
 
+    // Finishes the run early, for `reason`.
+    void Stop(std::string reason);
     void BeginBattle();
     void FinishLevel(const char* result);
     void ReportLevel();
-
-    // How long the popup the bot looks at has been open, so taps wait for its pop-in.
-    struct PopupWatch {
-        const void* popup = nullptr;
-        int looks = 0;
-        bool Settled(const void* shown);
-    };
 
     engine::Engine& engine_;
     BotOptions options_;
     PopupWatch shownFor_;
     FingerScript fingers_;
     AutoplayBotTally tally_;
+    AutoplayMetaLoop meta_;
     int64_t framesSeen_ = 0;
     bool finished_ = false;
+    std::string stopReason_;
+    int lostInARow_ = 0;     // losses of the level being replayed
+    int energyAdTaps_ = 0;   // advertisements tapped for energy since energy was last enough
     int waitFrames_ = 0;
 
     // The battle being measured.

@@ -53,6 +53,10 @@ std::string AutoplayReport::ToJson() const {
     if (coldStartSeconds) root["cold_start_seconds"] = Round(*coldStartSeconds, 3);
     if (totalWallSeconds) root["total_wall_seconds"] = Round(*totalWallSeconds, 3);
     root["save_errors"] = saveErrors;
+    root["daily_claimed"] = dailyClaimed;
+    root["missions_claimed"] = missionsClaimed;
+    root["cards_upgraded"] = cardsUpgraded;
+    root["offers_claimed"] = offersClaimed;
     return root.dump(2) + "\n";
 }
 

@@ -41,8 +41,13 @@ struct AutoplayReport {
     std::optional<double> coldStartSeconds;  // start of the run to the first menu frame
     std::optional<double> totalWallSeconds;
     int64_t saveErrors = 0;  // failed writes of save files and preferences during the whole run
+    // Claims the bot made in the menu between levels, each seen in the game's state.
+    int dailyClaimed = 0;
+    int missionsClaimed = 0;   // mission stages
+    int cardsUpgraded = 0;
+    int offersClaimed = 0;     // shop offers, free, watched or bought
 
-    // {"seed": 1, "levels": [{"level": 1, "result": "won", ...}], ...}
+    // {"seed": 1, "levels": [{"level": 1, "result": "won", ...}], ..., "daily_claimed": 1, ...}
     std::string ToJson() const;
     // "level 1: won, 3/3 waves, castle 3/3, +420 gold, +5 gems, 183.4 s in 0.12 s (1528x)"
     static std::string SummaryLine(const LevelReport& level);

@@ -47,10 +47,17 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
     };
 
     engine.LoadSceneNow(BOOTSTRAP_SCENE);
-    const double limit = options.maxSecondsPerLevel * options.bot.levels;
+    // The allowance runs from the end of the previous level, so replays and the tutorial get their own.
+    size_t levelsSeen = 0;
+    double levelStart = 0;
     while (!bot.finished() && !engine.quitRequested()) {
-        if (engine.time().unscaledTime > limit) {
-            result.error = "gave up after " + std::to_string(static_cast<int>(limit)) + " s of play";
+        if (bot.levels().size() != levelsSeen) {
+            levelsSeen = bot.levels().size();
+            levelStart = engine.time().unscaledTime;
+        }
+        if (engine.time().unscaledTime - levelStart > options.maxSecondsPerLevel) {
+            result.error = "gave up after " + std::to_string(static_cast<int>(options.maxSecondsPerLevel)) +
+                           " s of play without finishing a level";
             break;
         }
         bot.BeforeFrame();
@@ -64,6 +71,13 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
     result.report.levels = bot.levels();
     stopwatch.Fill(result.report);
     result.report.saveErrors = engine::SaveHealth::FailureCount() - saveFailuresBefore;
+    const MetaCounts& meta = bot.meta().counts();
+    result.report.dailyClaimed = meta.dailyClaimed;
+    result.report.missionsClaimed = meta.missionsClaimed;
+    result.report.cardsUpgraded = meta.cardsUpgraded;
+    result.report.offersClaimed = meta.offersClaimed;
+    result.claims = bot.meta().claims();
+    if (result.error.empty()) result.error = bot.stopReason();
     result.completed = bot.finished() && result.error.empty();
     if (!result.completed && result.error.empty()) result.error = "the game quit before the levels were played";
     return result;

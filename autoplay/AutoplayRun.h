@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayReport.h"
@@ -19,7 +20,8 @@ struct RunOptions {
     BotOptions bot;
     uint64_t seed = 0;  // recorded in the report; the caller seeds the generator
     double frameSeconds = 1.0 / 60.0;
-    // Game seconds allowed per level before the run gives up (a stuck bot or an endless level).
+    // Game seconds allowed per level (from the end of the one before) before the run gives up (a
+    // stuck bot or an endless level).
     double maxSecondsPerLevel = 20 * 60;
     // Receives one summary line per finished level.
     std::function<void(const std::string&)> print;
@@ -30,7 +32,8 @@ struct RunOptions {
 struct RunResult {
     AutoplayReport report;
     bool completed = false;  // every asked level was played to its end
-    std::string error;       // why not, when not
+    std::vector<MetaClaim> claims;  // what the bot claimed in the menu, in order
+    std::string error;       // why not, when not (e.g. "out of energy and gems after 2 of 6 levels won")
 };
 
 // `engine` has the game's scenes registered; the run loads the bootstrap scene itself.

@@ -50,6 +50,9 @@ void BM_AutoplayLevel(benchmark::State& state) {
         autoplay::RunOptions options;
         options.seed = 1;
         options.bot.KeepRevivePrice(content.economy());
+        // The battle is measured: no shop or missions in between, a loss ends the run.
+        options.bot.playMeta = false;
+        options.bot.replayLost = false;
         const autoplay::RunResult result = autoplay::RunHeadless(engine, options);
         state.PauseTiming();
         if (!result.completed || result.report.levels.empty()) {

@@ -24,3 +24,23 @@ TEST(AutoplayReport, WallClockFiguresAreLeftOutWhereTheRunDidNotMeasureThem) {
     EXPECT_EQ(json["cold_start_seconds"], 0.25);
     EXPECT_EQ(json["total_wall_seconds"], 0.0);
 }
+
+TEST(AutoplayReport, TheMenuClaimsAreTopLevelIntegers) {
+    AutoplayReport report;
+    nlohmann::json json = nlohmann::json::parse(report.ToJson());
+    for (const char* field : {"daily_claimed", "missions_claimed", "cards_upgraded", "offers_claimed"}) {
+        SCOPED_TRACE(field);
+        ASSERT_TRUE(json.contains(field));
+        EXPECT_TRUE(json[field].is_number_integer());
+        EXPECT_EQ(json[field], 0);
+    }
+    report.dailyClaimed = 1;
+    report.missionsClaimed = 4;
+    report.cardsUpgraded = 2;
+    report.offersClaimed = 7;
+    json = nlohmann::json::parse(report.ToJson());
+    EXPECT_EQ(json["daily_claimed"], 1);
+    EXPECT_EQ(json["missions_claimed"], 4);
+    EXPECT_EQ(json["cards_upgraded"], 2);
+    EXPECT_EQ(json["offers_claimed"], 7);
+}

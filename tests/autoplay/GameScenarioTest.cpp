@@ -47,6 +47,8 @@ autoplay::BotOptions Loser() {
     autoplay::BotOptions bot;
     bot.maxHeroesOnBoard = 1;
     bot.acceptDoubling = false;
+    bot.replayLost = false;  // the run ends with the loss
+    bot.playMeta = false;    // the balances are the battle's alone
     return bot;
 }
 
@@ -63,6 +65,7 @@ TEST_F(GameFixture, LaunchPlaysTheTutorialAndTheFirstLevelAndTheMenuOffersTheNex
     const int gemsBefore = db.FindCurrency(ResourceType::Gem)->startingCount;
     autoplay::BotOptions bot;
     bot.acceptDoubling = false;
+    bot.playMeta = false;  // the balances are the levels' rewards and the day's alone
     const autoplay::RunResult run = game.Play(bot);
     ASSERT_TRUE(run.completed) << run.error << "\n" << game.ErrorLogs();
     // A new player's first battle is the tutorial, level 0.

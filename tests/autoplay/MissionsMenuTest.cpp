@@ -83,6 +83,7 @@ TEST_F(GameFixture, AWonLevelAdvancesItsMissionAndTheMenuPaysTheStageOnceByFinge
     std::string winPopupShowed;
     autoplay::BotOptions bot;
     bot.acceptDoubling = false;
+    bot.playMeta = false;  // the stages are claimed below by finger
     const autoplay::RunResult run = game.Play(bot, 1, [&] {
         if (WinPopup* popup = WinPopup::Instance(); popup && popup->isShown)
             winPopupShowed = popup->missionDescription->text() + " " + popup->missionProgressText->text();

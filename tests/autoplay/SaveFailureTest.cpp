@@ -81,6 +81,7 @@ TEST_F(GameFixture, AStoredLevelAtTheIntegerMaximumIsReportedWithoutOverflow) {
     SaveUtility::SaveToDisk(LevelStatusManager::SAVE_NAME, status);
     autoplay::BotOptions bot;
     bot.maxHeroesOnBoard = 1;  // lose quickly
+    bot.replayLost = false;
     bot.acceptRevive = false;
     bot.acceptDoubling = false;
     const autoplay::RunResult run = game.Play(bot);

@@ -1,0 +1,25 @@
+// How long the popup or screen the bot looks at has been shown, so its taps wait for the pop-in
+// or the slide to end.
+#pragma once
+
+namespace game::autoplay {
+
+// Frames between two looks of the bot at the game while nothing is being done.
+inline constexpr int THINK_INTERVAL = 4;
+// Frames a popup gets to fade and scale in before the bot reads and taps it.
+inline constexpr int POPUP_SETTLE_FRAMES = 40;
+
+struct PopupWatch {
+    const void* popup = nullptr;
+    int looks = 0;
+    // Called once per look: true once `shown` has been the one looked at for long enough.
+    bool Settled(const void* shown) {
+        if (shown != popup) {
+            popup = shown;
+            looks = 0;
+        }
+        return ++looks * THINK_INTERVAL > POPUP_SETTLE_FRAMES;
+    }
+};
+
+}  // namespace game::autoplay

@@ -1,0 +1,105 @@
+// The bot between levels, in the real menu through fingers: it takes the daily reward, claims
+// mission stages and shop offers, each claim counted once and seen in the balances and in what the
+// game stored; and it stops, saying so, when no energy can be had.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "battle/LevelStatusManager.h"
+#include "content/scenes/GameScenes.h"
+#include "engine/Engine.h"
+#include "foundation/SaveUtility.h"
+#include "monetization/TestMediationAdProvider.h"
+#include "progression/BaseRewardController.h"
+#include "progression/DailyPopup.h"
+#include "progression/DailyRewardSaveData.h"
+#include "progression/MissionSO.h"
+#include "tests/autoplay/GameFixture.h"
+
+using namespace game;
+using gk::test::GameFixture;
+using gk::test::GameInstance;
+
+TEST_F(GameFixture, BetweenLevelsTheBotClaimsTheDayMissionStagesAndOffersEachSeenInTheBalances) {
+    GameInstance game(db);
+    autoplay::BotOptions bot;
+    bot.levels = 2;
+    const autoplay::RunResult run = game.Play(bot, 5);
+    ASSERT_TRUE(run.completed) << run.error << "\n" << game.ErrorLogs();
+    const autoplay::AutoplayReport& report = run.report;
+    EXPECT_EQ(report.dailyClaimed, 1);  // one calendar day: one claim
+    EXPECT_GT(report.missionsClaimed, 0);
+    EXPECT_GT(report.offersClaimed, 0);
+    EXPECT_EQ(report.cardsUpgraded, 0);
+    ASSERT_EQ(run.claims.size(), static_cast<size_t>(report.dailyClaimed + report.missionsClaimed + report.offersClaimed));
+    for (const autoplay::MetaClaim& claim : run.claims)
+        EXPECT_TRUE(claim.after.AnyAbove(claim.before)) << claim.what << " raised no balance";
+
+    // What the game stored agrees with the counts: the day index, the stages paid, the claims of
+    // every offer's day window.
+    ASSERT_EQ(game.h.engine().activeScene().buildIndex(), MENU_SCENE);
+    game.h.Step(5);
+    const auto daily = SaveUtility::LoadFromDisk<DailyRewardSaveData>(DailyPopup::SAVE_NAME);
+    ASSERT_TRUE(daily.has_value());
+    EXPECT_EQ(daily->dayIndex, report.dailyClaimed);
+    int stages = 0;
+    for (const auto& mission : db.missions()) stages += mission->GetLevel() + (mission->IsClaimed() ? 1 : 0);
+    EXPECT_EQ(stages, report.missionsClaimed);
+    std::vector<BaseRewardController*> offers;
+    game.h.engine().FindObjectsOfType(offers, true);
+    ASSERT_FALSE(offers.empty());
+    int offerClaims = 0;
+    for (const BaseRewardController* offer : offers) offerClaims += offer->saveData.currentReceivingAmount;
+    EXPECT_EQ(offerClaims, report.offersClaimed);
+    EXPECT_EQ(game.ErrorLogs(), "");
+}
+
+TEST_F(GameFixture, WithNoEnergyNoGemsAndNoAdvertisementTheBotStopsAndSaysSo) {
+    GameInstance game(db);
+    gk::test::SkipTutorial();
+    GameInstance::SetBalance(ResourceType::Energy, 0);
+    GameInstance::SetBalance(ResourceType::Gem, 0);
+    autoplay::BotOptions bot;
+    bot.levels = 3;
+    bot.playMeta = false;  // nothing from the shop or the missions to buy energy with
+    bool noFill = false;
+    const autoplay::RunResult run = game.Play(bot, 1, [&] {
+        if (noFill) return;
+        if (auto* provider = game.h.engine().FindObjectOfType<TestMediationAdProvider>()) {
+            platform::TestAdSettings settings = provider->service().settings();
+            settings.mode = platform::TestAdMode::NoFill;
+            provider->service().SetSettings(settings);
+            noFill = true;
+        }
+    });
+    EXPECT_FALSE(run.completed);
+    EXPECT_EQ(run.error, "out of energy and gems after 0 of 3 levels won");
+    EXPECT_TRUE(run.report.levels.empty());
+    EXPECT_EQ(game.h.engine().activeScene().buildIndex(), MENU_SCENE);
+    EXPECT_LT(GameInstance::Balance(ResourceType::Energy), db.economy().energy.levelStartingCost);
+}
+
+TEST_F(GameFixture, ALostLevelIsReplayedUntilTheAttemptsRunOut) {
+    GameInstance game(db);
+    gk::test::SkipTutorial();
+    const int lastLevel = static_cast<int>(db.levels().size()) - 1;
+    LevelStatusManager::Data status;
+    status.currentLevel = lastLevel;
+    SaveUtility::SaveToDisk(LevelStatusManager::SAVE_NAME, status);
+    autoplay::BotOptions bot;
+    bot.maxHeroesOnBoard = 1;  // a weak player: the castle falls
+    bot.acceptRevive = false;
+    bot.acceptDoubling = false;
+    bot.maxAttemptsPerLevel = 2;
+    const autoplay::RunResult run = game.Play(bot);
+    EXPECT_FALSE(run.completed);
+    EXPECT_EQ(run.error, fmt::format("level {} lost 2 times in a row", lastLevel));
+    ASSERT_EQ(run.report.levels.size(), 2u);
+    for (const autoplay::LevelReport& level : run.report.levels) {
+        EXPECT_EQ(level.level, lastLevel);
+        EXPECT_EQ(level.result, "lost");
+    }
+}

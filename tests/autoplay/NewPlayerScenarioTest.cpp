@@ -323,6 +323,10 @@ TEST_F(NewPlayerScenario, FromLaunchThroughTheTutorialLevelOneAndEveryClaimToARe
     game.h.Step(SETTLE_FRAMES);
     ASSERT_EQ(game.Scene(), MENU_SCENE) << "the finished tutorial came back";
     EXPECT_EQ(Read(game, *upgraded), *left);
+    HeroCardController* view = HeroPanelManager::Instance()->FindCard(upgraded);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->levelText->text(), "LVL: 2");
+    EXPECT_EQ(view->cardDetailText->text(), upgraded->GetCardDetail());
     // Nothing to claim twice: the day's reward neither greets nor waits, the stage is paid.
     EXPECT_EQ(GameInstance::DailyPopupCloser(), nullptr);
     EXPECT_EQ(DailyPopup::Instance()->ClaimableDay(), nullptr);

@@ -66,6 +66,7 @@ int GoldOf(const Item& item) {
 struct Records {
     int gold = 0, gems = 0, energy = 0;
     int cardLevel = 0, cardFragments = 0;
+    std::string unlockedHeroes;  // the names of the owned cards, in roster order
     int winsStage = 0, winsProgress = 0, upgradesProgress = 0;
     int dailyDay = -1;
     int storedLevel = -1;
@@ -78,7 +79,7 @@ struct Records {
 
 std::ostream& operator<<(std::ostream& out, const Records& r) {
     return out << "gold " << r.gold << ", gems " << r.gems << ", energy " << r.energy << ", card level "
-               << r.cardLevel << " with " << r.cardFragments << " fragments, wins stage " << r.winsStage << " at "
+               << r.cardLevel << " with " << r.cardFragments << " fragments, owned " << r.unlockedHeroes << ", wins stage " << r.winsStage << " at "
                << r.winsProgress << ", upgrades " << r.upgradesProgress << ", daily day " << r.dailyDay
                << ", level " << r.storedLevel << " '" << r.levelCaption << "', tutorial " << r.tutorial
                << ", card of the day " << r.cardOfTheDayClaims;
@@ -186,6 +187,8 @@ struct NewPlayerScenario : GameFixture {
         r.energy = GameInstance::Balance(ResourceType::Energy);
         r.cardLevel = card.GetLevel();
         r.cardFragments = card.GetCurrentCardAmount();
+        for (const auto& kind : db.heroes())
+            if (kind->card.GetUnlockState()) r.unlockedHeroes += kind->name + " ";
         const MissionSO* wins = db.MissionFor(MissionEvent::LevelWon);
         r.winsStage = wins->GetLevel();
         r.winsProgress = wins->GetCurrentProgress();
@@ -245,6 +248,9 @@ TEST_F(NewPlayerScenario, FromLaunchThroughTheTutorialLevelOneAndEveryClaimToARe
         ASSERT_TRUE(level1.has_value()) << "level 1 never came back to the menu\n" << gk::test::ErrorLogs(game.h);
         EXPECT_EQ(level1->level, 1);
         ASSERT_EQ(level1->result, "won");
+        for (const Item& reward : db.levels()[1].successRewards)
+            if (auto* card = dynamic_cast<const HeroCardItemSO*>(reward.itemSO))
+                EXPECT_TRUE(card->heroCardSO->GetUnlockState()) << "the level's card " << card->heroCardSO->heroName;
         EXPECT_EQ(GameInstance::Balance(ResourceType::Energy), energyBefore - db.economy().energy.levelStartingCost);
         EXPECT_EQ(game.LevelCaption(), "2-" + db.levels()[2].name);
         // Closed today already: the popup waits for its button this time.

@@ -248,9 +248,11 @@ TEST_F(NewPlayerScenario, FromLaunchThroughTheTutorialLevelOneAndEveryClaimToARe
         ASSERT_TRUE(level1.has_value()) << "level 1 never came back to the menu\n" << gk::test::ErrorLogs(game.h);
         EXPECT_EQ(level1->level, 1);
         ASSERT_EQ(level1->result, "won");
-        for (const Item& reward : db.levels()[1].successRewards)
-            if (auto* card = dynamic_cast<const HeroCardItemSO*>(reward.itemSO))
+        for (const Item& reward : db.levels()[1].successRewards) {
+            if (auto* card = dynamic_cast<const HeroCardItemSO*>(reward.itemSO)) {
                 EXPECT_TRUE(card->heroCardSO->GetUnlockState()) << "the level's card " << card->heroCardSO->heroName;
+            }
+        }
         EXPECT_EQ(GameInstance::Balance(ResourceType::Energy), energyBefore - db.economy().energy.levelStartingCost);
         EXPECT_EQ(game.LevelCaption(), "2-" + db.levels()[2].name);
         // Closed today already: the popup waits for its button this time.

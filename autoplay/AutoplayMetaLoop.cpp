@@ -15,6 +15,9 @@
 #include "progression/CardDisplayPopup.h"
 #include "progression/CurrencyRewardController.h"
 #include "progression/DailyPopup.h"
+#include "progression/HeroCardController.h"
+#include "progression/HeroCardSO.h"
+#include "progression/HeroPanelManager.h"
 #include "progression/LevelSelectionController.h"
 #include "progression/MissionPopup.h"
 #include "progression/MissionPopupOpener.h"
@@ -23,6 +26,8 @@
 #include "progression/ResourceController.h"
 #include "progression/ResourceItemSO.h"
 #include "progression/ResourceManager.h"
+#include "progression/UnitCardUpgradeDisplayPopup.h"
+#include "progression/UnitUpgradePopup.h"
 
 namespace game::autoplay {
 
@@ -34,6 +39,10 @@ constexpr int PENDING_LOOKS = 15;
 // Times the missions popup is opened per menu visit: a badge that stays up after a claim (a
 // stage that cannot be paid) must not keep the bot in the menu.
 constexpr int MISSION_POPUP_OPENS = 3;
+// A visit opens the upgrade popup at most this often (a tap that opens nothing is not retried for ever).
+constexpr int UPGRADE_POPUP_OPENS = 40;
+// Looks spent asking for the Heroes tab before the upgrades are left for this visit.
+constexpr int HERO_TAB_TAPS = 30;
 
 int64_t Balance(ResourceType type) {
     ResourceManager* resources = ResourceManager::Instance();
@@ -71,9 +80,10 @@ bool AutoplayMetaLoop::Step(bool dailyOnly) {
         if (!pending_.empty()) return true;
     }
     if (CardDisplayStep() || DailyStep()) return true;
-    // The shop before the missions: the cards it gives can complete a stage. Card upgrades, once
-    // the hero panel has them, go beside these (counts_.cardsUpgraded).
-    return !dailyOnly && (ShopStep() || MissionStep() || SwitchTab(MenuType::Fight));
+    // Upgrades first: the menu's gold is the battle's, overwritten when the next level starts, so
+    // it is best spent on cards. The shop then, whose cards may allow more upgrades (looked for
+    // again at the next look), and the missions last: upgrades and cards can complete a stage.
+    return !dailyOnly && (UpgradeStep() || ShopStep() || MissionStep() || SwitchTab(MenuType::Fight));
 }
 
 void AutoplayMetaLoop::BeginVisitIfNew() {
@@ -81,6 +91,8 @@ void AutoplayMetaLoop::BeginVisitIfNew() {
     if (!level || visitMarker_.Get() == level) return;
     visitMarker_ = engine::Ref<engine::Object>(level);
     missionPopupOpens_ = 0;
+    upgradePopupOpens_ = 0;
+    heroTabTaps_ = 0;
     missionsDone_ = false;
     shopDone_ = false;
     givenUp_.clear();
@@ -159,6 +171,50 @@ bool AutoplayMetaLoop::MissionStep() {
     if (missionsDone_ || missionPopupOpens_ >= MISSION_POPUP_OPENS || !opener || !opener->IsBadgeShown()) return false;
     if (!tap_(opener->gameObject().GetComponentInChildren<engine::Button>())) return false;
     ++missionPopupOpens_;
+    return true;
+}
+
+HeroCardController* AutoplayMetaLoop::CheapestUpgrade() const {
+    HeroPanelManager* panel = HeroPanelManager::Instance();
+    if (!panel) return nullptr;
+    const int64_t gold = Balance(ResourceType::Gold);
+    HeroCardController* best = nullptr;
+    for (const engine::Ref<HeroCardController>& view : panel->cardList) {
+        const HeroCardSO* card = view ? view->heroSO : nullptr;
+        if (!card || !card->CanBeUpgraded() || card->GetUpgradeGoldCost() > gold) continue;
+        if (givenUp_.contains("upgrade " + card->GetName())) continue;
+        if (!best || card->GetUpgradeGoldCost() < best->heroSO->GetUpgradeGoldCost()) best = view.Get();
+    }
+    return best;
+}
+
+bool AutoplayMetaLoop::UpgradeStep() {
+    if (UnitCardUpgradeDisplayPopup* party = UnitCardUpgradeDisplayPopup::Instance(); party && party->isShown) {
+        if (watch_.Settled(party)) tap_(party->continueButton.Get());
+        return true;
+    }
+    if (UnitUpgradePopup* popup = UnitUpgradePopup::Instance(); popup && popup->isShown) {
+        if (!watch_.Settled(popup)) return true;
+        HeroCardSO* card = popup->cardSO;
+        const std::string what = card ? "upgrade " + card->GetName() : "";
+        if (card && card->CanBeUpgraded() && card->GetUpgradeGoldCost() <= Balance(ResourceType::Gold) &&
+            !givenUp_.contains(what) &&
+            TapClaim(popup->upgradeButton.Get(), what, [card] { return int64_t{card->GetLevel()}; }, &counts_.cardsUpgraded))
+            return true;
+        tap_(CloseButtonOf(*popup));
+        return true;
+    }
+    HeroCardController* view = upgradePopupOpens_ < UPGRADE_POPUP_OPENS ? CheapestUpgrade() : nullptr;
+    if (!view) return false;
+    if (MenuSelectorManager* selector = MenuSelectorManager::Instance();
+        selector && selector->currentMenu != MenuType::Hero && ++heroTabTaps_ > HERO_TAB_TAPS) {
+        upgradePopupOpens_ = UPGRADE_POPUP_OPENS;  // the tab does not come: no upgrades this visit
+        return false;
+    }
+    if (SwitchTab(MenuType::Hero)) return true;
+    heroTabTaps_ = 0;
+    ++upgradePopupOpens_;
+    if (!tap_(view->button.Get())) givenUp_.insert("upgrade " + view->heroSO->GetName());
     return true;
 }
 

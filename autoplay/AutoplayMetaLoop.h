@@ -23,6 +23,7 @@ class Engine;
 
 namespace game {
 class BaseRewardController;
+class HeroCardController;
 }
 
 namespace game::autoplay {
@@ -90,6 +91,11 @@ private:
     bool CardDisplayStep();
     bool MissionStep();
     bool ShopStep();
+    // Levels up the cheapest card whose fragments and gold suffice, through the hero panel, its
+    // upgrade popup and the celebration after it.
+    bool UpgradeStep();
+    // The cheapest card the bot would level up now; null when none.
+    HeroCardController* CheapestUpgrade() const;
     // Whether the bot wants `offer` now and can pay for it.
     bool Wants(const BaseRewardController& offer) const;
     // Taps the menu's tab of `type` unless it is selected; true while switching to it or while
@@ -111,6 +117,8 @@ private:
     uint64_t collectionToken_ = 0;
     int64_t cardsReceived_ = 0;
     int missionPopupOpens_ = 0;
+    int upgradePopupOpens_ = 0;
+    int heroTabTaps_ = 0;
     bool missionsDone_ = false;
     bool shopDone_ = false;
     std::set<std::string> givenUp_;  // rows and offers whose last tap claimed nothing

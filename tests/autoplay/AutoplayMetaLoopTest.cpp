@@ -23,7 +23,7 @@ using namespace game;
 using gk::test::GameFixture;
 using gk::test::GameInstance;
 
-TEST_F(GameFixture, BetweenLevelsTheBotClaimsTheDayMissionStagesAndOffersEachSeenInTheBalances) {
+TEST_F(GameFixture, BetweenLevelsTheBotClaimsTheDayMissionStagesOffersAndUpgradesEachSeenInTheBalances) {
     GameInstance game(db);
     autoplay::BotOptions bot;
     bot.levels = 2;
@@ -33,10 +33,20 @@ TEST_F(GameFixture, BetweenLevelsTheBotClaimsTheDayMissionStagesAndOffersEachSee
     EXPECT_EQ(report.dailyClaimed, 1);  // one calendar day: one claim
     EXPECT_GT(report.missionsClaimed, 0);
     EXPECT_GT(report.offersClaimed, 0);
-    EXPECT_EQ(report.cardsUpgraded, 0);
-    ASSERT_EQ(run.claims.size(), static_cast<size_t>(report.dailyClaimed + report.missionsClaimed + report.offersClaimed));
-    for (const autoplay::MetaClaim& claim : run.claims)
-        EXPECT_TRUE(claim.after.AnyAbove(claim.before)) << claim.what << " raised no balance";
+    EXPECT_GT(report.cardsUpgraded, 0);
+    ASSERT_EQ(run.claims.size(), static_cast<size_t>(report.dailyClaimed + report.missionsClaimed +
+                                                     report.offersClaimed + report.cardsUpgraded));
+    for (const autoplay::MetaClaim& claim : run.claims) {
+        if (claim.what.starts_with("upgrade "))
+            EXPECT_LT(claim.after.gold, claim.before.gold) << claim.what << " cost no gold";
+        else
+            EXPECT_TRUE(claim.after.AnyAbove(claim.before)) << claim.what << " raised no balance";
+    }
+
+    // Every counted upgrade is a card level the game stored.
+    int levelsGained = 0;
+    for (const auto& kind : db.heroes()) levelsGained += kind->card.GetLevel() - 1;
+    EXPECT_EQ(levelsGained, report.cardsUpgraded);
 
     // What the game stored agrees with the counts: the day index, the stages paid, the claims of
     // every offer's day window.

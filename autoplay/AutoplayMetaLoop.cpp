@@ -80,6 +80,8 @@ bool AutoplayMetaLoop::Step(bool dailyOnly) {
         if (!pending_.empty()) return true;
     }
     if (CardDisplayStep() || DailyStep()) return true;
+    // An open missions popup is finished first: a tap meant for a tab or a card would land on it.
+    if (MissionPopup* missions = MissionPopup::Instance(); missions && missions->isShown) return MissionStep();
     // Upgrades first: the menu's gold is the battle's, overwritten when the next level starts, so
     // it is best spent on cards. The shop then, whose cards may allow more upgrades (looked for
     // again at the next look), and the missions last: upgrades and cards can complete a stage.

@@ -15,6 +15,7 @@
 #include "battle/WaveManager.h"
 #include "battle/WinPopup.h"
 #include "engine/Engine.h"
+#include "engine/Preferences.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/render/SpriteRenderer.h"
@@ -26,6 +27,7 @@
 #include "heroes/DraggableObject.h"
 #include "heroes/GridCell.h"
 #include "heroes/GridController.h"
+#include "heroes/GameplayTutorialManager.h"
 #include "heroes/GridLayout.h"
 #include "heroes/HeroMergeController.h"
 #include "heroes/HeroMergeFeedback.h"
@@ -271,5 +273,27 @@ TEST_F(PosedGame, MenuLevelCard) {
     EXPECT_EQ(card->levelText->text(), "2-" + LevelStatusManager::Instance()->levelInfos[2].name);
     const Pixels frame = Shoot("menu-level-card");
     EXPECT_GT(frame.DistinctColors(engine::GetRectTransform(card->bg->gameObject())->ScreenRect()), 8);
+    EXPECT_EQ(game->ErrorLogs(), "");
+}
+
+// A new player's first battle: the hand drags from the first hero to the battle grid under the
+// standing prompt.
+TEST_F(PosedGame, TutorialStep) {
+    engine::Preferences::SetInt(GameplayTutorialManager::SAVE_NAME, 0);
+    SetStoredLevel(0);
+    h().engine().LoadSceneNow(game::BOOTSTRAP_SCENE);
+    GameplayTutorialManager* tutorial = nullptr;
+    for (int i = 0; i < 1200 && !(tutorial && tutorial->prompt == TutorialPrompt::DragHero); ++i) {
+        h().Step();
+        tutorial = h().engine().activeScene().buildIndex() == game::TUTORIAL_SCENE
+                       ? h().engine().FindObjectOfType<GameplayTutorialManager>()
+                       : nullptr;
+    }
+    ASSERT_TRUE(tutorial && tutorial->prompt == TutorialPrompt::DragHero) << "the tutorial's first step did not come";
+    h().Step(SETTLE_FRAMES);  // the hand on its way from the hero to the grid
+    ASSERT_TRUE(tutorial->tutorialHand && tutorial->tutorialHand->gameObject().activeInHierarchy());
+    const Pixels frame = Shoot("tutorial-step");
+    EXPECT_GT(frame.DistinctColors(engine::GetRectTransform(tutorial->tutorialHand->gameObject())->ScreenRect()), 2)
+        << "the hand is drawn";
     EXPECT_EQ(game->ErrorLogs(), "");
 }

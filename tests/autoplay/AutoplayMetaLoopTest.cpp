@@ -12,7 +12,6 @@
 #include "content/scenes/GameScenes.h"
 #include "engine/Engine.h"
 #include "foundation/SaveUtility.h"
-#include "monetization/TestMediationAdProvider.h"
 #include "progression/BaseRewardController.h"
 #include "progression/DailyPopup.h"
 #include "progression/DailyRewardSaveData.h"
@@ -75,16 +74,8 @@ TEST_F(GameFixture, WithNoEnergyNoGemsAndNoAdvertisementTheBotStopsAndSaysSo) {
     autoplay::BotOptions bot;
     bot.levels = 3;
     bot.playMeta = false;  // nothing from the shop or the missions to buy energy with
-    bool noFill = false;
-    const autoplay::RunResult run = game.Play(bot, 1, [&] {
-        if (noFill) return;
-        if (auto* provider = game.h.engine().FindObjectOfType<TestMediationAdProvider>()) {
-            platform::TestAdSettings settings = provider->service().settings();
-            settings.mode = platform::TestAdMode::NoFill;
-            provider->service().SetSettings(settings);
-            noFill = true;
-        }
-    });
+    // The test mediation has nothing to show from the start on.
+    const autoplay::RunResult run = game.Play(bot, 1, game.AdsNoFillFromNowOn());
     EXPECT_FALSE(run.completed);
     EXPECT_EQ(run.error, "out of energy and gems after 0 of 3 levels won");
     EXPECT_TRUE(run.report.levels.empty());

@@ -18,6 +18,7 @@
 #include "engine/Screen.h"
 #include "engine/backend/headless/Harness.h"
 #include "interface/PopupHider.h"
+#include "monetization/TestMediationAdProvider.h"
 #include "progression/DailyPopup.h"
 #include "progression/ResourceController.h"
 #include "progression/ResourceManager.h"
@@ -45,11 +46,23 @@ struct GameInstance {
     }
     // The close button of the day's reward popup while it greets the menu; null when it is not
     // shown. Tests of other menu screens tap it first, as a player would.
-    static engine::GameObject* DailyPopupCloser() {
+    static game::PopupHider* DailyPopupCloser() {
         game::DailyPopup* daily = game::DailyPopup::Instance();
-        if (!daily || !daily->isShown) return nullptr;
-        game::PopupHider* hider = daily->gameObject().GetComponentInChildren<game::PopupHider>();
-        return hider ? &hider->gameObject() : nullptr;
+        return daily && daily->isShown ? daily->gameObject().GetComponentInChildren<game::PopupHider>() : nullptr;
+    }
+    // An after-frame step for Play: from the first frame a test mediation exists on, it has no
+    // advertisement to show. `*reached` (when given) turns true once that mediation was found.
+    std::function<void()> AdsNoFillFromNowOn(bool* reached = nullptr) {
+        return [this, reached, done = false]() mutable {
+            if (done) return;
+            if (auto* provider = h.engine().FindObjectOfType<game::TestMediationAdProvider>()) {
+                platform::TestAdSettings settings = provider->service().settings();
+                settings.mode = platform::TestAdMode::NoFill;
+                provider->service().SetSettings(settings);
+                done = true;
+                if (reached) *reached = true;
+            }
+        };
     }
     // The balance the scene's counter shows; -1 in a scene without one.
     static int Balance(game::ResourceType type) {

@@ -15,7 +15,6 @@
 #include "progression/LevelDisplayer.h"
 #include "progression/ResourceController.h"
 #include "progression/ResourceManager.h"
-#include "monetization/TestMediationAdProvider.h"
 #include "tests/autoplay/GameFixture.h"
 
 using namespace game;
@@ -188,16 +187,8 @@ TEST_F(GameFixture, WithNoAdvertisementToShowThePlayerCanStillEndTheLevel) {
     autoplay::BotOptions options = Loser();
     options.preferAdRevive = true;
     bool noFill = false;
-    const autoplay::RunResult run = game.Play(options, 1, [&] {
-        // The test mediation has nothing to show from the start on.
-        if (noFill) return;
-        if (auto* provider = game.h.engine().FindObjectOfType<TestMediationAdProvider>()) {
-            platform::TestAdSettings settings = provider->service().settings();
-            settings.mode = platform::TestAdMode::NoFill;
-            provider->service().SetSettings(settings);
-            noFill = true;
-        }
-    });
+    // The test mediation has nothing to show from the start on.
+    const autoplay::RunResult run = game.Play(options, 1, game.AdsNoFillFromNowOn(&noFill));
     ASSERT_TRUE(noFill);
     ASSERT_TRUE(run.completed) << run.error;
     ASSERT_EQ(run.report.levels.size(), 1u);

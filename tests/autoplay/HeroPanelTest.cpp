@@ -47,7 +47,7 @@ struct HeroMenu {
         for (const auto& [name, amount] : fragments) Card(name).IncreaseCardAmount(amount);
         game.h.engine().LoadSceneNow(MENU_SCENE);
         game.h.Step(SETTLE_FRAMES);
-        if (engine::GameObject* closer = GameInstance::DailyPopupCloser()) Tap(*closer);
+        if (PopupHider* closer = GameInstance::DailyPopupCloser()) Tap(closer->gameObject());
         TapObject("HeroesTab/Background");
     }
 

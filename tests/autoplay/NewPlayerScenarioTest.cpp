@@ -236,7 +236,7 @@ TEST_F(NewPlayerScenario, FromLaunchThroughTheTutorialLevelOneAndEveryClaimToARe
 
         // The day's reward greets the menu; the player leaves it for later.
         ASSERT_NE(GameInstance::DailyPopupCloser(), nullptr) << "the day's reward did not open by itself";
-        game.Tap(*GameInstance::DailyPopupCloser());
+        game.Tap(GameInstance::DailyPopupCloser()->gameObject());
         ASSERT_EQ(GameInstance::DailyPopupCloser(), nullptr);
 
         // Level 1, started from the menu's button, won by the bot's fingers.

@@ -37,7 +37,6 @@
 #include "heroes/HeroSpecialAttack.h"
 #include "interface/PopupHider.h"
 #include "interface/ToastMessagePopup.h"
-#include "progression/DailyPopup.h"
 #include "progression/LevelDisplayer.h"
 #include "progression/LevelSelectionController.h"
 #include "tests/autoplay/GameFixture.h"
@@ -496,8 +495,8 @@ TEST_F(TutorialFixture, TheTutorialsLevelPlayedAgainTeachesAgain) {
     ASSERT_TRUE(game.StartInto(MENU_SCENE));
     ASSERT_EQ(game.Scene(), MENU_SCENE);
     // The day's reward greets the launch; closed first, as a player would.
-    if (DailyPopup* daily = DailyPopup::Instance(); daily && daily->isShown) {
-        game.fingers.Tap(CentreOf(daily->gameObject().GetComponentInChildren<PopupHider>()->gameObject()));
+    if (PopupHider* closer = gk::test::GameInstance::DailyPopupCloser()) {
+        game.fingers.Tap(CentreOf(closer->gameObject()));
         game.h.Step(SETTLE_FRAMES);
     }
     LevelSelectionController* play = game.h.engine().FindObjectOfType<LevelSelectionController>();

@@ -52,7 +52,6 @@
 #include "interface/PopupRenderOptimizer.h"
 #include "interface/SettingsPopup.h"
 #include "interface/SettingsPopupOpener.h"
-#include "progression/DailyPopup.h"
 #include "progression/HeroCardSO.h"
 #include "tests/autoplay/GameFixture.h"
 #include "tests/common/TempDirectory.h"
@@ -312,9 +311,9 @@ TEST_F(GameFixture, SettingsMuteAndVibrationPersistAndHomeAbandonsTheBattle) {
     ASSERT_EQ(game.h.engine().activeScene().buildIndex(), MENU_SCENE);
     game.h.Step(SETTLE_FRAMES);
     // A first launch is greeted by the daily reward, closed first as a player would.
-    DailyPopup* daily = DailyPopup::Instance();
-    ASSERT_TRUE(daily && daily->isShown);
-    fingers.Tap(CentreOf(*daily->gameObject().GetComponentInChildren<PopupHider>()));
+    PopupHider* closer = GameInstance::DailyPopupCloser();
+    ASSERT_NE(closer, nullptr);
+    fingers.Tap(CentreOf(*closer));
     game.h.Step(SETTLE_FRAMES);
 
     // In the menu: the gear opens the popup, both switches go off.

@@ -22,7 +22,6 @@
 #include "heroes/GridController.h"
 #include "heroes/SummonHeroButton.h"
 #include "interface/PopupHider.h"
-#include "progression/DailyPopup.h"
 #include "progression/LevelSelectionController.h"
 #include "tests/common/TestContent.h"
 
@@ -67,8 +66,8 @@ bool PosedGame::LaunchToMenu() {
     if (h().engine().activeScene().buildIndex() != game::MENU_SCENE) return false;
     h().Step(SETTLE_FRAMES);
     // The day's reward greets a launch; closed as a player would, so it covers nothing.
-    if (game::DailyPopup* daily = game::DailyPopup::Instance(); daily && daily->isShown) {
-        if (auto* hider = daily->gameObject().GetComponentInChildren<game::PopupHider>()) fingers->Tap(ScreenCentreOf(*hider));
+    if (game::PopupHider* closer = GameInstance::DailyPopupCloser()) {
+        fingers->Tap(ScreenCentreOf(*closer));
         h().Step(SETTLE_FRAMES);
     }
     return true;

@@ -134,9 +134,9 @@ void DragManager::OnTouchEnd(InputManager::TouchData) {
 
 void DragManager::HoverEraser(EraserGridCell* eraser) {
     if (hoveredEraser.Get() == eraser) return;
-    if (EraserGridCell* previous = hoveredEraser.Get()) previous->SetHovered(false);
+    if (EraserGridCell* previous = hoveredEraser.Get()) previous->HideHover();
     hoveredEraser = eraser;
-    if (eraser) eraser->SetHovered(true);
+    if (eraser) eraser->ShowHover(look.eraserHoverColor);
 }
 
 GridController* DragManager::GridUnderLastRay() const {

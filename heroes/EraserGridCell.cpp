@@ -14,8 +14,12 @@ void EraserGridCell::SetPlacedObject(DraggableObject* object) {
     else engine::Log::Error("EraserGridCell: the scene has no BackpackManager to remove the hero");
 }
 
-void EraserGridCell::SetHovered(bool hovered) {
-    if (engine::SpriteRenderer* glow = hoverGlow.Get()) glow->color = hovered ? hoverColor : glm::vec4(0.0f);
+void EraserGridCell::ShowHover(const glm::vec4& color) {
+    if (engine::SpriteRenderer* glow = hoverGlow.Get()) glow->color = color;
+}
+
+void EraserGridCell::HideHover() {
+    if (engine::SpriteRenderer* glow = hoverGlow.Get()) glow->color = glm::vec4(0.0f);
 }
 
 void EraserGridCell::DeclareWiring(engine::Wiring& w) const {

@@ -23,9 +23,9 @@ public:
 
     // Content: a flat glow over the eraser, clear until a carried hero is over it.
     engine::Ref<engine::SpriteRenderer> hoverGlow;
-    glm::vec4 hoverColor{0.95f, 0.2f, 0.15f, 0.6f};
-    // Lights the glow while a dragged hero would be erased here.
-    void SetHovered(bool hovered);
+    // Lights the glow in `color` while a dragged hero would be erased here.
+    void ShowHover(const glm::vec4& color);
+    void HideHover();
 };
 
 }  // namespace game

@@ -126,6 +126,7 @@ void BattleReader::ReadDragFeedback(ContentReader& r, const engine::JsonValue& r
     f.fitsColor = r.Color(*feedback, at, "fitsColor", std::nullopt);
     f.mergeColor = r.Color(*feedback, at, "mergeColor", std::nullopt);
     f.blockedColor = r.Color(*feedback, at, "blockedColor", std::nullopt);
+    f.eraserHoverColor = r.Color(*feedback, at, "eraserHoverColor", std::nullopt);
     f.reasonSeconds = r.Float(*feedback, at, "reasonSeconds", std::nullopt, 0.5f, 30.0f);
     if (const engine::JsonValue* reasons = r.Object(*feedback, at, "reasons")) {
         const std::string p = ContentReader::Join(at, "reasons");

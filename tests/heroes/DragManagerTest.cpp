@@ -235,11 +235,11 @@ TEST_F(DragManagerTest, TheEraserLightsUpOnlyWhileAHeroIsCarriedOverIt) {
     const glm::vec2 bin = ScreenOf(heroes_test::EraserOrigin());
     fingers.Press(0, from).Step();
     for (int i = 1; i <= 4; ++i) fingers.Move(0, from + (bin - from) * (i / 4.0f)).Step();
-    EXPECT_EQ(glow.color, eraser->eraserGridCell->hoverColor);
+    EXPECT_EQ(glow.color, DragFeedbackLook{}.eraserHoverColor);
     fingers.Move(0, ScreenOf({0, 0, -2})).Step();  // away again, over a free battle cell
     EXPECT_EQ(glow.color, clear);
     fingers.Move(0, bin).Step();
-    EXPECT_EQ(glow.color, eraser->eraserGridCell->hoverColor);
+    EXPECT_EQ(glow.color, DragFeedbackLook{}.eraserHoverColor);
     fingers.Release(0, bin).Step();
     EXPECT_EQ(glow.color, clear);
     EXPECT_TRUE(ref.IsEmpty());  // erased

@@ -48,8 +48,9 @@ void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509_EXTENSION_free(extension);
 }
 
-// Signed by `issuerKey`; `issuer` null makes it self-signed.
-Cert MakeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long serial, bool authority) {
+// Signed by `issuerKey`; `issuer` null makes it self-signed. `altNames` null makes an authority.
+Cert MakeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long serial,
+                     const char* altNames) {
     Cert cert(X509_new());
     Check(cert != nullptr, "X509_new");
     X509* c = cert.get();
@@ -65,14 +66,14 @@ Cert MakeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PK
     Check(X509_set_issuer_name(c, X509_get_subject_name(signer)) == 1, "X509_set_issuer_name");
     AddExtension(c, signer, NID_subject_key_identifier, "hash");
     AddExtension(c, signer, NID_authority_key_identifier, "keyid:always");
-    if (authority) {
+    if (!altNames) {
         AddExtension(c, signer, NID_basic_constraints, "critical,CA:TRUE");
         AddExtension(c, signer, NID_key_usage, "critical,keyCertSign,cRLSign");
     } else {
         AddExtension(c, signer, NID_basic_constraints, "critical,CA:FALSE");
         AddExtension(c, signer, NID_key_usage, "critical,digitalSignature");
         AddExtension(c, signer, NID_ext_key_usage, "serverAuth");
-        AddExtension(c, signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+        AddExtension(c, signer, NID_subject_alt_name, altNames);
     }
     Check(X509_sign(c, issuerKey, EVP_sha256()) > 0, "X509_sign");
     return cert;
@@ -102,18 +103,21 @@ TestCertificates WriteTestCertificates(const std::filesystem::path& dir) {
     out.certFile = (dir / "server.pem").string();
     out.keyFile = (dir / "server-key.pem").string();
     out.untrustedCaFile = (dir / "untrusted-ca.pem").string();
+    out.otherHostCertFile = (dir / "other-host.pem").string();
 
     Key caKey = MakeKey();
-    Cert ca = MakeCertificate(caKey.get(), "Gridkeep test CA", nullptr, caKey.get(), 1, true);
+    Cert ca = MakeCertificate(caKey.get(), "Gridkeep test CA", nullptr, caKey.get(), 1, nullptr);
     Key serverKey = MakeKey();
-    Cert server = MakeCertificate(serverKey.get(), "127.0.0.1", ca.get(), caKey.get(), 2, false);
+    Cert server = MakeCertificate(serverKey.get(), "127.0.0.1", ca.get(), caKey.get(), 2, "IP:127.0.0.1,DNS:localhost");
+    Cert otherHost = MakeCertificate(serverKey.get(), "elsewhere.invalid", ca.get(), caKey.get(), 3, "DNS:elsewhere.invalid");
     Key otherKey = MakeKey();
-    Cert other = MakeCertificate(otherKey.get(), "Gridkeep untrusted CA", nullptr, otherKey.get(), 1, true);
+    Cert other = MakeCertificate(otherKey.get(), "Gridkeep untrusted CA", nullptr, otherKey.get(), 1, nullptr);
 
     WriteCertificate(out.caFile, ca.get());
     WriteCertificate(out.certFile, server.get());
     WriteKey(out.keyFile, serverKey.get());
     WriteCertificate(out.untrustedCaFile, other.get());
+    WriteCertificate(out.otherHostCertFile, otherHost.get());
     return out;
 }
 
@@ -132,10 +136,10 @@ int UnusedLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
-LoopbackHttps::LoopbackHttps(nlohmann::ordered_json remoteConfig) {
+LoopbackHttps::LoopbackHttps(nlohmann::ordered_json remoteConfig, ServedCertificate served) {
     certificates_ = WriteTestCertificates(directory_.path());
     tools::ServerOptions options;
-    options.certFile = certificates_.certFile;
+    options.certFile = served == ServedCertificate::ForThisHost ? certificates_.certFile : certificates_.otherHostCertFile;
     options.keyFile = certificates_.keyFile;
     options.dbPath = dbPath();
     options.remoteConfig = std::move(remoteConfig);

@@ -20,6 +20,7 @@ struct TestCertificates {
     std::string certFile;         // the server's certificate, for 127.0.0.1 and localhost
     std::string keyFile;          // its private key
     std::string untrustedCaFile;  // an authority of its own that signed nothing here
+    std::string otherHostCertFile;  // signed by caFile, same key, but only for "elsewhere.invalid"
 };
 
 // Writes fresh keys and certificates into `dir`; throws std::runtime_error when OpenSSL fails.
@@ -28,10 +29,14 @@ TestCertificates WriteTestCertificates(const std::filesystem::path& dir);
 // A loopback port with nothing listening on it (just released by the system), for a refused connection.
 int UnusedLoopbackPort();
 
+// Which certificate the server presents: its own, or a trusted one for another host name.
+enum class ServedCertificate { ForThisHost, ForOtherHost };
+
 class LoopbackHttps {
 public:
     // Starts the server at once; throws std::runtime_error when it cannot.
-    explicit LoopbackHttps(nlohmann::ordered_json remoteConfig = nlohmann::ordered_json::object());
+    explicit LoopbackHttps(nlohmann::ordered_json remoteConfig = nlohmann::ordered_json::object(),
+                           ServedCertificate served = ServedCertificate::ForThisHost);
     ~LoopbackHttps();
     LoopbackHttps(const LoopbackHttps&) = delete;
     LoopbackHttps& operator=(const LoopbackHttps&) = delete;

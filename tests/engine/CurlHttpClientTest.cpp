@@ -116,26 +116,30 @@ TEST(CurlHttpClient, PostsTheBodyAndDeliversTheAnswerOnlyInsidePollOnTheMainThre
 }
 
 TEST(CurlHttpClient, EveryFailureEndsItsRequestOnceWithAClearError) {
+    constexpr auto THIS_HOST = gk::test::ServedCertificate::ForThisHost;
+    constexpr auto OTHER_HOST = gk::test::ServedCertificate::ForOtherHost;
     struct Case {
         const char* name;
         std::function<void(LoopbackHttps&)> script;  // faults to set on the server
         bool trustTheServer;
         bool refusedPort;
+        gk::test::ServedCertificate served;
         bool completed;
         long status;
         const char* errorFragment;
     };
     const std::vector<Case> cases = {
-        {"connection refused", nullptr, true, true, false, 0, "onnect"},
-        {"untrusted certificate", nullptr, false, false, false, 0, "certificate"},
+        {"connection refused", nullptr, true, true, THIS_HOST, false, 0, "onnect"},
+        {"untrusted certificate", nullptr, false, false, THIS_HOST, false, 0, "certificate"},
+        {"certificate for another host", nullptr, true, false, OTHER_HOST, false, 0, "host"},
         {"HTTP 500", [](LoopbackHttps& b) { b.server().SetFault(Endpoint::CustomEvent, {ServerFault::Kind::ServerError, 0}); },
-         true, false, true, 500, "HTTP 500"},
+         true, false, THIS_HOST, true, 500, "HTTP 500"},
         {"never answers", [](LoopbackHttps& b) { b.server().SetFault(Endpoint::CustomEvent, {ServerFault::Kind::Hang, 0}); },
-         true, false, false, 0, "imed out"},
+         true, false, THIS_HOST, false, 0, "imed out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LoopbackHttps backend;
+        LoopbackHttps backend(nlohmann::ordered_json::object(), c.served);
         if (c.script) c.script(backend);
         HttpClientSettings settings = TrustingThe(backend);
         if (!c.trustTheServer) settings.caFile = backend.untrustedCaFile();
@@ -153,7 +157,7 @@ TEST(CurlHttpClient, EveryFailureEndsItsRequestOnceWithAClearError) {
         EXPECT_EQ(response.status, c.status);
         EXPECT_NE(response.error.find(c.errorFragment), std::string::npos) << response.error;
         EXPECT_EQ(client.InFlightCount(), 0u);
-        if (!c.trustTheServer) {
+        if (!c.trustTheServer || c.served == OTHER_HOST) {
             EXPECT_EQ(backend.server().receivedCount(), 0u) << "nothing reaches an unverified server";
         }
     }

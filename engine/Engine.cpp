@@ -98,6 +98,7 @@ void Engine::Step(double realDelta) {
     t.time += t.deltaTime;
 
     MainThreadQueue::Drain();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
     RunPendingStarts();
 
     // Fixed steps from accumulated game time, none at scale 0, with a capped catch-up.

@@ -27,6 +27,7 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     virtual int order() const { return 0; }
+    virtual void OnFrameStart() {}       // right after the main-thread queue is drained
     virtual void OnFixedStep() {}        // after the components' physics step
     virtual void OnInput() {}            // before the updates
     virtual void OnFrameEnd() {}         // after late updates, before destruction

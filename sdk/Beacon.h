@@ -260,9 +260,16 @@ T Beacon::REMOTECONFIG_Get(const std::string& key, const T& defaultValue) {
         }
     } else if constexpr (std::is_floating_point_v<T>) {
         if (value.is_number_integer() || value.is_number_unsigned()) {
-            // Exact only while the integer fits the mantissa.
-            const double v = value.get<double>();
-            if (std::fabs(v) <= std::ldexp(1.0, std::numeric_limits<T>::digits)) return static_cast<T>(v);
+            // Only when the integer comes back unchanged from T.
+            if (value.is_number_unsigned()) {
+                const auto i = value.get<uint64_t>();
+                const T f = static_cast<T>(i);
+                if (f < std::ldexp(T(1), 64) && static_cast<uint64_t>(f) == i) return f;
+            } else {
+                const auto i = value.get<int64_t>();
+                const T f = static_cast<T>(i);
+                if (std::fabs(f) < std::ldexp(T(1), 63) && static_cast<int64_t>(f) == i) return f;
+            }
         } else if (value.is_number_float()) {
             const double v = value.get<double>();
             if (!std::isfinite(v) || std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max()))

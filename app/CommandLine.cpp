@@ -69,6 +69,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--dev", options.dev,
                  "Development build: log overlay, drawing statistics and the menu's developer panel");
     cli.add_flag("--verbose", options.verbose, "Print information log lines too");
+    cli.add_flag("--dev-host", options.devHost,
+                 "Development host: the publisher SDK sends no analytics and advertisements succeed at once");
+    cli.add_option("--beacon-url", options.beaconUrl,
+                   "Base URL of the publisher's analytics backend (https only), e.g. https://127.0.0.1:8443")
+        ->check(CLI::Validator(
+            [](std::string& text) { return text.rfind("https://", 0) == 0 ? std::string() : "must start with https://"; },
+            "URL"));
+    cli.add_option("--ca-file", options.caFile,
+                   "PEM file of certificate authorities trusted for --beacon-url besides the system's")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--list-scenes", options.listScenes, "List the scenes --scene accepts and exit");
 
     try {

@@ -25,6 +25,9 @@ struct Options {
     bool autoplay = false;      // the bot plays (always so headless, unless a scene is chosen)
     int levels = 0;             // levels the bot plays; 0: three headless, until closed in a window
     std::string report;         // JSON report of the bot's levels
+    bool devHost = false;       // the SDK takes its development-host shortcuts
+    std::string beaconUrl;      // both base URLs of the SDK's backend (https); empty: the content's
+    std::string caFile;         // extra trusted certificate authorities for that backend (PEM)
 
     Options();
 };

@@ -27,6 +27,7 @@
 #include "engine/SaveHealth.h"
 #include "engine/Screen.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "sdk/BeaconEnvironment.h"
 
 namespace gk::app {
 
@@ -144,6 +145,9 @@ int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t
 int Run(const Options& options) {
     engine::Log::SetStderrMinimum(options.verbose ? engine::LogType::Log : engine::LogType::Warning);
     engine::Application::SetDevelopmentBuild(options.dev);
+    engine::Application::SetDevelopmentHost(options.devHost);
+    beacon::BeaconEnvironment::SetDevelopmentBuild(options.dev);
+    beacon::BeaconEnvironment::SetDevelopmentHost(options.devHost);
 
     // The command line is checked before anything is written: a refused one leaves no data directory
     // or preferences behind.
@@ -194,6 +198,12 @@ int Run(const Options& options) {
         engine::Preferences::Close();
         return 1;
     }
+
+    if (!options.beaconUrl.empty()) {
+        content.sdk().beaconlytics_eventUrl = options.beaconUrl;
+        content.sdk().beaconlytics_apiUrl = options.beaconUrl;
+    }
+    if (!options.caFile.empty()) content.sdk().beaconlytics_caFile = options.caFile;
 
     int status = 0;
     {

@@ -1,13 +1,28 @@
-// The game's analytics events. For now each report is written to the log at information level;
-// the analytics fan-out forwards them once it exists.
+// The game's single point for analytics: game code calls the static operations when something worth
+// counting happens, and each becomes one call of the publisher SDK's facade, which fans it out to
+// the analytics services. One launch event per run follows the SDK's start-up.
+//
+// Every report is also written to the log. The facade is called only while a GameEvents exists
+// (the entry scene holds it, kept across scene loads); the level operations also need a
+// LevelStatusManager in the scene.
 #pragma once
 
 #include <string_view>
 
+#include "engine/Routine.h"
+#include "foundation/Logger.h"
+#include "foundation/MonoSingleton.h"
+
 namespace game {
 
-class GameEvents {
+class GameEvents : public MonoSingleton<GameEvents> {
 public:
+    static constexpr const char* LAUNCH_EVENT = "GameLaunched";
+    static constexpr const char* TUTORIAL_NAME = "gameplay";
+
+    // The castle's first run in a battle that is not resumed, and its win.
+    static void LogLevelStarted();
+    static void LogLevelCompleted();
     // The castle fell and the level is lost (the fail popup opened).
     static void LogPlayerDeath();
     // The castle was revived; `method` is "Purchased" (gems) or "Rewarded" (advertisement).
@@ -22,6 +37,20 @@ public:
     // The gameplay tutorial began (its first battle, first wave) and was completed (its level won).
     static void LogTutorialStart();
     static void LogTutorialFinish();
+
+    NamedLogger logger{"GameEvents"};
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+
+private:
+    void OnInitLaunched();
+    void OnLevelStartReport() { LogLevelStarted(); }
+    void OnLevelCompleteReport() { LogLevelCompleted(); }
+    engine::Routine LaunchEventRoutine();
+
+    bool launchEventStarted_ = false;
 };
 
 }  // namespace game

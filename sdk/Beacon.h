@@ -10,6 +10,10 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+#include <utility>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -126,6 +130,9 @@ public:
     // The six privacy arguments as they stand now; empty slots give consent false, user id "-1"
     // and false flags. `transform` is the facade's scene object when it exists.
     static PrivacyBundle MakePrivacyBundle();
+    // Set by the consent adapter while its dialog is on screen waiting for the player: the GDPR
+    // step's time-out does not run meanwhile (it starts afresh once the flag is cleared).
+    static inline bool PrivacyDialogWaitingForPlayer = false;
 
     // ---- Initialiser slots -------------------------------------------------------------------------
     static inline engine::Event<const PrivacyBundle&> ActionsSocialsInit;
@@ -193,6 +200,88 @@ public:
 
 protected:
     void AwakeImpl() override;
+    void OnDestroy() override;
+
+private:
+    // Warns that the remote value of `key` cannot be read as the requested type.
+    static void WarnRemoteConfigType(const std::string& key, const nlohmann::json& value);
+    const std::string& LogName() const;
+    float StepTimeoutSeconds() const;
+
+    engine::Routine PipelineRoutine();
+    engine::Routine HandleInitializationStep(const char* stepName, engine::Routine routine, StepEvent& actionStart,
+                                             StepEvent& actionEnd, LoadingDictionaryKey loadingDictionaryKeyStart,
+                                             LoadingDictionaryKey loadingDictionaryKeyEnd,
+                                             StopwatchDictionaryKey stopwatchDictionaryKey);
+    // Runs a service's initialisation routine to its end, or stops it after the step time-out of
+    // real time with a warning naming the step (never while the consent dialog waits, when
+    // `waitsForPlayer`).
+    engine::Routine RunBounded(const char* stepName, engine::Routine routine, bool waitsForPlayer = false);
+    engine::Routine InitializeBody();
+    engine::Routine PrivacyBody();
+    engine::Routine PrivacyGdprBody();
+    engine::Routine PrivacyAttBody();
+    engine::Routine SocialsBody();
+    engine::Routine BeaconlyticsBody();
+    engine::Routine RemoteConfigsBody();
+    engine::Routine AnalyticsBody();
+    engine::Routine AttributionBody();
+    engine::Routine MediationBody();
 };
+
+template <class T>
+T Beacon::REMOTECONFIG_Get(const std::string& key, const T& defaultValue) {
+    if (!Beaconlytics.FunctionRemoteConfigsGet) return defaultValue;
+    nlohmann::json value;
+    try {
+        if constexpr (std::is_same_v<T, nlohmann::json>) value = Beaconlytics.FunctionRemoteConfigsGet(key, defaultValue);
+        else value = Beaconlytics.FunctionRemoteConfigsGet(key, nlohmann::json(defaultValue));
+    } catch (const std::exception&) {
+        WarnRemoteConfigType(key, nlohmann::json());
+        return defaultValue;
+    }
+    if constexpr (std::is_same_v<T, nlohmann::json>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (value.is_boolean()) return value.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        // Integers and integral floating-point numbers that fit T come through unchanged.
+        if (value.is_number_unsigned()) {
+            const auto v = value.get<uint64_t>();
+            if (v <= static_cast<uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(v);
+        } else if (value.is_number_integer()) {
+            const auto v = value.get<int64_t>();
+            if (std::in_range<T>(v)) return static_cast<T>(v);
+        } else if (value.is_number_float()) {
+            const double v = value.get<double>();
+            const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);  // first value past max
+            const double lowest = std::is_signed_v<T> ? -limit : 0.0;
+            if (std::isfinite(v) && v == std::trunc(v) && v >= lowest && v < limit) return static_cast<T>(v);
+        }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (value.is_number_integer() || value.is_number_unsigned()) {
+            // Only when the integer comes back unchanged from T.
+            if (value.is_number_unsigned()) {
+                const auto i = value.get<uint64_t>();
+                const T f = static_cast<T>(i);
+                if (f < std::ldexp(T(1), 64) && static_cast<uint64_t>(f) == i) return f;
+            } else {
+                const auto i = value.get<int64_t>();
+                const T f = static_cast<T>(i);
+                if (std::fabs(f) < std::ldexp(T(1), 63) && static_cast<int64_t>(f) == i) return f;
+            }
+        } else if (value.is_number_float()) {
+            const double v = value.get<double>();
+            if (!std::isfinite(v) || std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max()))
+                return static_cast<T>(v);
+        }
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (value.is_string()) return value.get<std::string>();
+    } else {
+        static_assert(sizeof(T) == 0, "REMOTECONFIG_Get reads bool, integers, floating-point numbers, strings or JSON");
+    }
+    WarnRemoteConfigType(key, value);
+    return defaultValue;
+}
 
 }  // namespace beacon

@@ -11,6 +11,7 @@
 #include "content/database/LevelsReader.h"
 #include "content/database/OffersReader.h"
 #include "content/database/MissionsReader.h"
+#include "content/database/SdkConfigReader.h"
 #include "content/database/TutorialReader.h"
 #include "content/kit/DamageTextTemplate.h"
 #include "engine/Files.h"
@@ -70,6 +71,7 @@ LoadResult ContentDatabase::Load(const std::string& directory) {
     ReadFile(directory, OFFERS_FILE, errors, [&](ContentReader& r) { OffersReader(*this, read).Read(r); });
     ReadFile(directory, MISSIONS_FILE, errors, [&](ContentReader& r) { MissionsReader(*this, read).Read(r); });
     ReadFile(directory, DAILY_FILE, errors, [&](ContentReader& r) { DailyReader(*this, read).Read(r); });
+    ReadFile(directory, SDK_FILE, errors, [&](ContentReader& r) { SdkConfigReader(sdk_).Read(r); });
     MakeSharedPools();
     result.ok = result.errors.empty();
     return result;

@@ -31,6 +31,7 @@
 #include "progression/RandomHeroCardItemSO.h"
 #include "progression/ResourceItemSO.h"
 #include "progression/ResourceType.h"
+#include "sdk/BeaconConfigObject.h"
 
 namespace game {
 
@@ -96,6 +97,7 @@ public:
     static constexpr const char* MISSIONS_FILE = "missions.json";
     static constexpr const char* DAILY_FILE = "daily.json";
     static constexpr const char* TUTORIAL_FILE = "tutorial.json";
+    static constexpr const char* SDK_FILE = "sdk.json";
 
     ContentDatabase();
     ~ContentDatabase();
@@ -133,6 +135,9 @@ public:
     MissionSO* MissionFor(MissionEvent event) const { return missionFor_[static_cast<size_t>(event)]; }
     // The daily-reward week, day 1 first (seven once loaded without errors).
     const std::vector<std::unique_ptr<DailyRewardSO>>& dailyRewards() const { return dailyRewards_; }
+    // The publisher SDK's configuration (sdk.json); the command line may point it at another backend.
+    const beacon::BeaconConfigObject& sdk() const { return sdk_; }
+    beacon::BeaconConfigObject& sdk() { return sdk_; }
 
     // Null when no record has that name.
     const EnemyKind* FindEnemy(std::string_view name) const;
@@ -185,6 +190,7 @@ private:
     std::vector<std::unique_ptr<MissionSO>> missions_;
     MissionSO* missionFor_[MISSION_EVENT_COUNT] = {};
     std::vector<std::unique_ptr<DailyRewardSO>> dailyRewards_;
+    beacon::BeaconConfigObject sdk_;
 
     engine::Template deathFXTemplate_;
     PoolRecipe deathFXRecipe_;

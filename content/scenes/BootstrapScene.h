@@ -1,22 +1,18 @@
-// Scene 0: the bootstrap. Until the publisher's start-up pipeline runs here, it hands over to the
-// entry scene at once.
+// Scene 0: the bootstrap. It runs the publisher SDK's start-up pipeline behind a loading bar, with
+// the SDK's adapters beside the initializer, then loads the entry scene.
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Scene.h"
 
 namespace game {
+
+class ContentDatabase;
 
 inline constexpr int BOOTSTRAP_SCENE = 0;
 inline constexpr int ENTRY_SCENE = 1;
 inline constexpr int MENU_SCENE = 2;
 
-// Loads the entry scene on its first run.
-class BootstrapHandover : public engine::Behaviour {
-public:
-    void OnStart() override;
-};
-
-void BuildBootstrapScene(engine::Scene& scene);
+// `content` (its SDK configuration) must outlive the run.
+void BuildBootstrapScene(engine::Scene& scene, const ContentDatabase& content);
 
 }  // namespace game

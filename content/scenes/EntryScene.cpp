@@ -14,6 +14,7 @@
 #include "foundation/SceneLoader.h"
 #include "monetization/AdsEventManager.h"
 #include "monetization/AdsManager.h"
+#include "monetization/GameEvents.h"
 #include "monetization/TestMediationAdProvider.h"
 
 namespace game {
@@ -65,6 +66,7 @@ void BuildEntryScene(engine::Scene& scene, const ContentDatabase& content) {
     engine::GameObject& startUp = scene.CreateObject("StartUp");
     startUp.AddComponent<SDKInitializer>();
     startUp.AddComponent<EntrySceneHandler>();
+    scene.CreateObject("GameEvents").AddComponent<GameEvents>();
     if (engine::Application::isDevelopmentBuild()) BuildLogOverlay(scene);
 }
 

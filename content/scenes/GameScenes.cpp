@@ -13,7 +13,8 @@ namespace game {
 namespace {
 
 constexpr GameSceneEntry GAME_SCENES[] = {
-    {BOOTSTRAP_SCENE, "bootstrap", [](engine::Scene& s, const GameSceneSetup&) { BuildBootstrapScene(s); }},
+    {BOOTSTRAP_SCENE, "bootstrap",
+     [](engine::Scene& s, const GameSceneSetup& setup) { BuildBootstrapScene(s, setup.content); }},
     {ENTRY_SCENE, "entry", [](engine::Scene& s, const GameSceneSetup& setup) { BuildEntryScene(s, setup.content); }},
     {MENU_SCENE, "menu", [](engine::Scene& s, const GameSceneSetup& setup) { BuildMenuScene(s, setup.content); }},
     {BATTLE_SCENE, BATTLE_SCENE_NAME,

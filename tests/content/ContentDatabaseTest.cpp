@@ -101,6 +101,7 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
     const auto missions = ContentDatabase::MISSIONS_FILE;
     const auto daily = ContentDatabase::DAILY_FILE;
     const auto tutorial = ContentDatabase::TUTORIAL_FILE;
+    const auto sdk = ContentDatabase::SDK_FILE;
     const struct {
         const char* what;
         const char* file;
@@ -299,6 +300,12 @@ TEST(ContentDatabase, ReportsEachBrokenFileByFileAndField) {
          "daily.json: rewards[3].heroCard: unknown hero \"Ghost\" (a hero's name or \"random\")"},
         {"a daily reward in an unknown currency", daily, [](JsonValue& j) { j["rewards"][0]["currency"] = "Stars"; },
          nullptr, "daily.json: rewards[0].currency: unknown currency \"Stars\""},
+        {"a backend in the clear", sdk, [](JsonValue& j) { j["beaconlytics_apiUrl"] = "http://127.0.0.1:8443"; },
+         nullptr, "sdk.json: beaconlytics_apiUrl: must be empty or an https:// URL (got \"http://127.0.0.1:8443\")"},
+        {"no request ever in flight", sdk, [](JsonValue& j) { j["beaconlytics_maxRequestsInFlight"] = 0; }, nullptr,
+         "sdk.json: beaconlytics_maxRequestsInFlight: must be in [1, 256] (got 0)"},
+        {"a misspelt setting", sdk, [](JsonValue& j) { j["maxsdk_adUnitAndroidReward"] = "x"; }, nullptr,
+         "sdk.json: maxsdk_adUnitAndroidReward: unknown field"},
         {"missing file", battle, {}, nullptr, "battle.json: cannot read: file not found"},
     };
     for (const auto& c : cases) {

@@ -247,7 +247,9 @@ engine::Routine BeaconBeaconlytics::RefreshRemoteConfigsFor(Self self) {
         engine::Log::Warning(objectName + ".RefreshRemoteConfigs error error: the request could not be sent");
         co_return;
     }
-    co_await engine::WaitUntil([answered] { return *answered; });
+    // The predicate holds a plain pointer: GCC 12 may destroy a co_await operand's non-trivial
+    // temporaries twice, and `answered` lives in this frame until the end anyway.
+    co_await engine::WaitUntil([flag = answered.get()] { return *flag; });
 }
 
 nlohmann::json BeaconBeaconlytics::GetRemoteConfig(const std::string& key, const nlohmann::json& defaultValue) const {

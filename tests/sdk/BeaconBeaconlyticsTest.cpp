@@ -348,6 +348,7 @@ TEST_F(BeaconBeaconlyticsTest, AFailedSessionSilencesTheClientForTheRest) {
         {"connection refused", [](FakeHttpClient& h) { h.Fail(0, "Couldn't connect to server"); }, "Couldn't connect to server"},
         {"HTTP 500", [](FakeHttpClient& h) { h.Respond(0, 500, R"({"error":"boom"})"); }, "HTTP 500"},
         {"not JSON", [](FakeHttpClient& h) { h.RespondOk(0, "<html>gateway</html>"); }, "not JSON"},
+        {"refused by the transport", nullptr, "could not be sent"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,9 +356,11 @@ TEST_F(BeaconBeaconlyticsTest, AFailedSessionSilencesTheClientForTheRest) {
         Beacon::BeaconConfigObject = &config;
         http.sent.clear();
         harness.ClearLogs();
+        http.refuseAll = !c.answer;
         Create();
         StartUp();
-        c.answer(http);
+        if (c.answer) c.answer(http);
+        http.refuseAll = false;
         harness.StepSeconds(0.2);
         EXPECT_FALSE(startUp.IsRunning()) << "the start-up routine ends";
         EXPECT_TRUE(client->initialized());
@@ -378,7 +381,7 @@ TEST_F(BeaconBeaconlyticsTest, AFailedSessionSilencesTheClientForTheRest) {
         Beacon::Beaconlytics.ActionPurchase("Purchase", Parameters::object());
         Beacon::Beaconlytics.ActionSessionTimeout();
         harness.StepSeconds(1.0);
-        EXPECT_EQ(http.sent.size(), 1u);
+        EXPECT_EQ(http.sent.size(), c.answer ? 1u : 0u);
     }
 }
 

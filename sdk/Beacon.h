@@ -95,6 +95,9 @@ struct BeaconlyticsSlots {
     std::function<void()> ActionSessionTimeout;
     // Raised after a new session replaced a timed-out one (the play-time tracker listens).
     engine::Event<> ActionOnSessionRestart;
+    // The player's total play time in whole seconds (the play-time tracker fills it); every custom
+    // event carries it as "beaconLifetime". Empty: 0.
+    std::function<int64_t()> FunctionTotalPlaytime;
 };
 
 class Beacon : public BeaconSingleton<Beacon> {

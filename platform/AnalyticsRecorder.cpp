@@ -130,7 +130,8 @@ void AnalyticsRecorder::RunWriter() {
         batch.clear();  // the records are released off the main thread
         if (!file.is_open() && !openFailed) {
             std::error_code error;
-            std::filesystem::create_directories(std::filesystem::path(filePath_).parent_path(), error);
+            // Only the folder of the data directory: a data directory that has gone is not recreated.
+            std::filesystem::create_directory(std::filesystem::path(filePath_).parent_path(), error);
             file.open(filePath_, std::ios::app | std::ios::binary);
             if (!file.is_open()) {
                 openFailed = true;

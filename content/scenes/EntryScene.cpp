@@ -14,7 +14,11 @@
 #include "foundation/SceneLoader.h"
 #include "monetization/AdsEventManager.h"
 #include "monetization/AdsManager.h"
+#include "monetization/BeaconAdIntegrationProvider.h"
 #include "monetization/TestMediationAdProvider.h"
+#include "platform/TestMediationService.h"
+#include "sdk/Beacon.h"
+#include "sdk/BeaconMaxSdk.h"
 
 namespace game {
 
@@ -46,11 +50,19 @@ void BuildSaveErrorNotice(engine::Scene& scene) {
     notice.message = &message;
 }
 
-// The ads layer with its provider on one object: for now the local test mediation, which shows
-// its test advertisements on screen.
+// The ads layer with its provider on one object. When the SDK's mediation adapter is registered
+// (the bootstrap scene creates it), advertisements go through the facade to the mediation service,
+// whose test advertisements follow the content's settings; a start without it (the entry scene
+// built on its own) keeps the local test mediation provider. Both show the same on-screen panel.
 void BuildAdsLayer(engine::Scene& scene, const ContentDatabase& content) {
     engine::GameObject& object = scene.CreateObject("AdsManager");
-    object.AddComponent<TestMediationAdProvider>().settings = content.economy().testAds;
+    if (beacon::Beacon::ActionMediationHasRewarded) {
+        if (beacon::BeaconMaxSdk* mediation = beacon::BeaconMaxSdk::InUse())
+            mediation->service().SetSettings(platform::MediationSettingsFor(content.economy().testAds));
+        object.AddComponent<BeaconAdIntegrationProvider>();
+    } else {
+        object.AddComponent<TestMediationAdProvider>().settings = content.economy().testAds;
+    }
     object.AddComponent<AdsManager>();
     object.AddComponent<AdsEventManager>();
 }

@@ -165,10 +165,6 @@ void TestMediationService::LoadFailLater(MediationAdFormat format, const std::st
     LogLine(fmt::format("{} load for '{}' fails: {}", MediationAdFormatName(format), adUnitId, error.codeName));
     display_->CallLater(
         [this, format, adUnitId, error = std::move(error)] {
-            {
-                std::lock_guard lock(unitsMutex_);
-                units_[UnitKey(format, adUnitId)].stage = UnitStage::Idle;
-            }
             Notify([&](IMediationListener& l) { l.OnAdLoadFailed(format, adUnitId, error); });
         },
         delayMs);
@@ -200,10 +196,9 @@ void TestMediationService::Load(MediationAdFormat format, const std::string& adU
         LoadFailLater(format, adUnitId, MakeError("InvalidAdUnitId", "Unknown ad unit id '" + adUnitId + "'", 0), 0);
         return;
     }
-    const std::string key = UnitKey(format, adUnitId);
     {
         std::lock_guard lock(unitsMutex_);
-        UnitState& unit = units_[key];
+        UnitState& unit = units_[UnitKey(format, adUnitId)];
         if (unit.stage == UnitStage::Loading) {
             LogLine(fmt::format("{} load for '{}' already in progress", MediationAdFormatName(format), adUnitId));
             return;
@@ -215,29 +210,55 @@ void TestMediationService::Load(MediationAdFormat format, const std::string& adU
             }, 0);
             return;
         }
-        unit.stage = UnitStage::Loading;
     }
-    if (script->load != TestMediationLoad::Fill) {
-        const bool noFill = script->load == TestMediationLoad::NoFill;
-        LoadFailLater(format, adUnitId,
-                      noFill ? MakeError("NoFill", "No advertisement is available", script->loadDelayMs)
-                             : MakeError("NetworkError", "The ad request failed", script->loadDelayMs),
-                      script->loadDelayMs);
+    ScheduleLoad(format, adUnitId, *script);
+}
+
+void TestMediationService::ScheduleLoad(MediationAdFormat format, const std::string& adUnitId,
+                                        const TestMediationUnitScript& script) {
+    const std::string key = UnitKey(format, adUnitId);
+    uint64_t generation = 0;
+    {
+        std::lock_guard lock(unitsMutex_);
+        UnitState& unit = units_[key];
+        unit.format = format;
+        unit.adUnitId = adUnitId;
+        unit.stage = UnitStage::Loading;
+        generation = ++unit.generation;
+    }
+    const int delayMs = std::max(0, script.loadDelayMs);
+    if (script.load != TestMediationLoad::Fill) {
+        const bool noFill = script.load == TestMediationLoad::NoFill;
+        MediationErrorInfo error = noFill ? MakeError("NoFill", "No advertisement is available", delayMs)
+                                          : MakeError("NetworkError", "The ad request failed", delayMs);
+        LogLine(fmt::format("{} load for '{}' fails in {} ms: {}", MediationAdFormatName(format), adUnitId, delayMs,
+                            error.codeName));
+        display_->CallLater(
+            [this, format, key, adUnitId, generation, error = std::move(error)] {
+                {
+                    std::lock_guard lock(unitsMutex_);
+                    UnitState& unit = units_[key];
+                    if (unit.generation != generation) return;  // restarted meanwhile
+                    unit.stage = UnitStage::Idle;
+                }
+                Notify([&](IMediationListener& l) { l.OnAdLoadFailed(format, adUnitId, error); });
+            },
+            delayMs);
         return;
     }
-    LogLine(fmt::format("{} load for '{}': filled in {} ms", MediationAdFormatName(format), adUnitId,
-                        std::max(0, script->loadDelayMs)));
+    LogLine(fmt::format("{} load for '{}': filled in {} ms", MediationAdFormatName(format), adUnitId, delayMs));
     display_->CallLater(
-        [this, format, key, info = MakeAdInfo(format, adUnitId, *script)] {
+        [this, format, key, generation, info = MakeAdInfo(format, adUnitId, script)] {
             {
                 std::lock_guard lock(unitsMutex_);
                 UnitState& unit = units_[key];
+                if (unit.generation != generation) return;  // restarted meanwhile
                 unit.stage = UnitStage::Ready;
                 unit.ad = info;
             }
             Notify([&](IMediationListener& l) { l.OnAdLoaded(format, info); });
         },
-        script->loadDelayMs);
+        delayMs);
 }
 
 bool TestMediationService::IsReady(MediationAdFormat format, const std::string& adUnitId) const {
@@ -257,7 +278,8 @@ void TestMediationService::Show(MediationAdFormat format, const std::string& adU
             return;
         }
         info = std::move(it->second.ad);
-        it->second = UnitState{};  // shown once; load again for the next one
+        it->second.ad = {};
+        it->second.stage = UnitStage::Idle;  // shown once; load again for the next one
     }
     info.placement = placement;
     const TestMediationUnitScript script = ScriptFor(adUnitId).value_or(settings_.defaultUnit);
@@ -288,6 +310,24 @@ void TestMediationService::Show(MediationAdFormat format, const std::string& adU
             Notify([&](IMediationListener& l) { l.OnAdRevenuePaid(format, info); });
         },
         settings_.answerDelayMs);
+}
+
+void TestMediationService::ExpireLoadedAds() {
+    std::vector<std::pair<MediationAdFormat, std::string>> restart;
+    {
+        std::lock_guard lock(unitsMutex_);
+        for (auto& entry : units_) {
+            UnitState& unit = entry.second;
+            if (unit.stage == UnitStage::Ready) {
+                unit.stage = UnitStage::Idle;
+                unit.ad = {};
+            } else if (unit.stage == UnitStage::Loading) {
+                restart.emplace_back(unit.format, unit.adUnitId);
+            }
+        }
+    }
+    for (const auto& [format, adUnitId] : restart)
+        ScheduleLoad(format, adUnitId, ScriptFor(adUnitId).value_or(settings_.defaultUnit));
 }
 
 // ---- Banner ---------------------------------------------------------------------------------------

@@ -204,6 +204,11 @@ public:
         Show(MediationAdFormat::Rewarded, adUnitId, placement);
     }
 
+    // Forgets the interstitial and rewarded advertisements loaded and not yet shown, as if they had
+    // expired: the next readiness query finds none. Loads in flight start again under the scripts
+    // as they are now, so that new settings apply to every answer from now on.
+    void ExpireLoadedAds();
+
     // The on-screen advertisement's service (tests and the bot find its panel through TestAdPanel).
     TestAdService& display() { return *display_; }
     // The thread every callback runs on, once it has started.
@@ -214,10 +219,15 @@ public:
 private:
     enum class UnitStage : uint8_t { Idle, Loading, Ready };
     struct UnitState {
+        MediationAdFormat format = MediationAdFormat::Rewarded;
+        std::string adUnitId;
         UnitStage stage = UnitStage::Idle;
-        MediationAdInfo ad;  // the loaded advertisement while Ready
+        MediationAdInfo ad;       // the loaded advertisement while Ready
+        uint64_t generation = 0;  // of the load in flight; a load restarted since answers nothing
     };
     void Load(MediationAdFormat format, const std::string& adUnitId);
+    // Starts (or restarts) the unit's load as `script` says.
+    void ScheduleLoad(MediationAdFormat format, const std::string& adUnitId, const TestMediationUnitScript& script);
     bool IsReady(MediationAdFormat format, const std::string& adUnitId) const;
     void Show(MediationAdFormat format, const std::string& adUnitId, const std::string& placement);
     // The unit's script, or empty for an unknown unit.

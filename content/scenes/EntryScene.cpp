@@ -16,9 +16,7 @@
 #include "monetization/AdsManager.h"
 #include "monetization/BeaconAdIntegrationProvider.h"
 #include "monetization/TestMediationAdProvider.h"
-#include "platform/TestMediationService.h"
 #include "sdk/Beacon.h"
-#include "sdk/BeaconMaxSdk.h"
 
 namespace game {
 
@@ -51,14 +49,12 @@ void BuildSaveErrorNotice(engine::Scene& scene) {
 }
 
 // The ads layer with its provider on one object. When the SDK's mediation adapter is registered
-// (the bootstrap scene creates it), advertisements go through the facade to the mediation service,
-// whose test advertisements follow the content's settings; a start without it (the entry scene
-// built on its own) keeps the local test mediation provider. Both show the same on-screen panel.
+// (the bootstrap scene creates it), advertisements go through the facade to the mediation service;
+// a start without it (the entry scene built on its own) keeps the local test mediation provider.
+// Both show the same on-screen test advertisement.
 void BuildAdsLayer(engine::Scene& scene, const ContentDatabase& content) {
     engine::GameObject& object = scene.CreateObject("AdsManager");
     if (beacon::Beacon::ActionMediationHasRewarded) {
-        if (beacon::BeaconMaxSdk* mediation = beacon::BeaconMaxSdk::InUse())
-            mediation->service().SetSettings(platform::MediationSettingsFor(content.economy().testAds));
         object.AddComponent<BeaconAdIntegrationProvider>();
     } else {
         object.AddComponent<TestMediationAdProvider>().settings = content.economy().testAds;

@@ -211,6 +211,26 @@ TEST_F(TestMediationServiceTest, ALoadIsAnsweredOnlyOnceItsDelayOfFrameTimeHasPa
     EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"initialized:DE", "loaded/REWARDED"}));
 }
 
+TEST_F(TestMediationServiceTest, ExpiringForgetsLoadedAdvertisementsAndRestartsLoadsUnderTheNewScript) {
+    service->Initialize("key");
+    service->LoadRewarded("loaded");
+    harness.Step(2);
+    platform::TestMediationUnitScript slow;
+    slow.loadDelayMs = 300;
+    service->ScriptUnit("in flight", slow);
+    service->LoadRewarded("in flight");
+    harness.Step(1, 0.1);
+    slow.load = TestMediationLoad::NoFill;
+    service->ScriptUnit("in flight", slow);
+    service->ExpireLoadedAds();
+    EXPECT_FALSE(service->IsRewardedReady("loaded"));
+    harness.Step(5, 0.1);
+    EXPECT_FALSE(service->IsRewardedReady("in flight"));
+    // One answer for the load in flight, under the script it was restarted with.
+    EXPECT_EQ(recorder.Names(),
+              (std::vector<std::string>{"initialized:DE", "loaded/REWARDED", "loadFailed/REWARDED:NoFill"}));
+}
+
 TEST_F(TestMediationServiceTest, GoingAwayDropsCallbacksNotYetGivenAndTakesThePanelAway) {
     InitializeAndLoad("unit");
     service->ShowRewarded("unit", "revive");

@@ -103,15 +103,19 @@ void TestAdService::Answer(AnswerCallback callback, bool success, std::string_vi
     LogLine(std::string(what) + ": answering " + (success ? "success" : "fail") + " in " +
             std::to_string(settings_.answerDelayMs) + " ms");
     if (!callback) return;
-    auto give = [callback = std::move(callback), success] { callback(success); };
+    CallLater([callback = std::move(callback), success] { callback(success); }, settings_.answerDelayMs);
+}
+
+void TestAdService::CallLater(std::function<void()> job, int delayMs) {
+    if (!job) return;
+    delayMs = std::max(0, delayMs);
     if (!gate_) {
         // No engine to count frames: the worker answers on its own clock.
-        worker_.Post(std::move(give), std::chrono::milliseconds(settings_.answerDelayMs));
+        worker_.Post(std::move(job), std::chrono::milliseconds(delayMs));
         return;
     }
     const engine::TimeState& time = engine::Engine::Current().time();
-    const double delay = std::max(0, settings_.answerDelayMs) / 1000.0;
-    due_.push_back(DueAnswer{time.unscaledTime + delay, time.frameCount, nextSequence_++, std::move(give)});
+    due_.push_back(DueAnswer{time.unscaledTime + delayMs / 1000.0, time.frameCount, nextSequence_++, std::move(job)});
 }
 
 void TestAdService::GiveDueAnswers() {

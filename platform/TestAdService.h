@@ -80,6 +80,10 @@ public:
     void GiveDueAnswers();
     // The worker's id once it has started (with the first answer).
     std::thread::id workerThreadId() const { return worker_.threadId(); }
+    // Runs `job` on the worker once `delayMs` of the engine's real time have passed, at the same
+    // frame-fixed point and in the same order as the answers (a stand-in built on this service
+    // gives its other callbacks this way). Main thread.
+    void CallLater(std::function<void()> job, int delayMs);
 
 private:
     friend class TestAdPanel;

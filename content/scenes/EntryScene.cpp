@@ -14,8 +14,10 @@
 #include "foundation/SceneLoader.h"
 #include "monetization/AdsEventManager.h"
 #include "monetization/AdsManager.h"
+#include "monetization/BeaconAdIntegrationProvider.h"
 #include "monetization/GameEvents.h"
 #include "monetization/TestMediationAdProvider.h"
+#include "sdk/Beacon.h"
 
 namespace game {
 
@@ -47,11 +49,17 @@ void BuildSaveErrorNotice(engine::Scene& scene) {
     notice.message = &message;
 }
 
-// The ads layer with its provider on one object: for now the local test mediation, which shows
-// its test advertisements on screen.
+// The ads layer with its provider on one object. When the SDK's mediation adapter is registered
+// (the bootstrap scene creates it), advertisements go through the facade to the mediation service;
+// a start without it (the entry scene built on its own) keeps the local test mediation provider.
+// Both show the same on-screen test advertisement.
 void BuildAdsLayer(engine::Scene& scene, const ContentDatabase& content) {
     engine::GameObject& object = scene.CreateObject("AdsManager");
-    object.AddComponent<TestMediationAdProvider>().settings = content.economy().testAds;
+    if (beacon::Beacon::ActionMediationHasRewarded) {
+        object.AddComponent<BeaconAdIntegrationProvider>();
+    } else {
+        object.AddComponent<TestMediationAdProvider>().settings = content.economy().testAds;
+    }
     object.AddComponent<AdsManager>();
     object.AddComponent<AdsEventManager>();
 }

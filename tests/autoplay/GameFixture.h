@@ -19,10 +19,12 @@
 #include "engine/backend/headless/Harness.h"
 #include "interface/PopupHider.h"
 #include "monetization/TestMediationAdProvider.h"
+#include "platform/TestMediationService.h"
 #include "progression/DailyPopup.h"
 #include "progression/ResourceController.h"
 #include "progression/ResourceManager.h"
 #include "progression/ResourceType.h"
+#include "sdk/BeaconMaxSdk.h"
 #include "tests/common/ScopedDataDirectory.h"
 #include "tests/common/TestContent.h"
 
@@ -50,18 +52,35 @@ struct GameInstance {
         game::DailyPopup* daily = game::DailyPopup::Instance();
         return daily && daily->isShown ? daily->gameObject().GetComponentInChildren<game::PopupHider>() : nullptr;
     }
+    // Sets how the test advertisements answer from now on, through the SDK's mediation service
+    // when the game has one (an advertisement it already loaded expires), else through the ads
+    // layer's local test mediation; false while neither exists.
+    bool SetTestAdMode(platform::TestAdMode mode) {
+        if (beacon::BeaconMaxSdk* mediation = beacon::BeaconMaxSdk::InUse()) {
+            platform::TestMediationSettings settings = mediation->service().settings();
+            const platform::TestMediationSettings scripted =
+                platform::MediationSettingsFor({mode, settings.countdownSeconds, settings.answerDelayMs});
+            settings.defaultUnit.load = scripted.defaultUnit.load;
+            settings.defaultUnit.display = scripted.defaultUnit.display;
+            mediation->service().SetSettings(settings);
+            mediation->service().ExpireLoadedAds();
+            return true;
+        }
+        if (auto* provider = h.engine().FindObjectOfType<game::TestMediationAdProvider>()) {
+            platform::TestAdSettings settings = provider->service().settings();
+            settings.mode = mode;
+            provider->service().SetSettings(settings);
+            return true;
+        }
+        return false;
+    }
     // An after-frame step for Play: from the first frame a test mediation exists on, it has no
     // advertisement to show. `*reached` (when given) turns true once that mediation was found.
     std::function<void()> AdsNoFillFromNowOn(bool* reached = nullptr) {
         return [this, reached, done = false]() mutable {
-            if (done) return;
-            if (auto* provider = h.engine().FindObjectOfType<game::TestMediationAdProvider>()) {
-                platform::TestAdSettings settings = provider->service().settings();
-                settings.mode = platform::TestAdMode::NoFill;
-                provider->service().SetSettings(settings);
-                done = true;
-                if (reached) *reached = true;
-            }
+            if (done || !SetTestAdMode(platform::TestAdMode::NoFill)) return;
+            done = true;
+            if (reached) *reached = true;
         };
     }
     // The balance the scene's counter shows; -1 in a scene without one.

@@ -13,7 +13,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "interface/ToastMessagePopup.h"
-#include "monetization/TestMediationAdProvider.h"
 #include "platform/TestAdPanel.h"
 #include "progression/AdRewardController.h"
 #include "progression/CardDisplayPopup.h"
@@ -66,13 +65,7 @@ struct ShopPlayer {
         fingers.Tap(close.center());
         Frames(30);
     }
-    void SetAdMode(platform::TestAdMode mode) {
-        auto* provider = game.h.engine().FindObjectOfType<TestMediationAdProvider>();
-        ASSERT_NE(provider, nullptr);
-        platform::TestAdSettings settings = provider->service().settings();
-        settings.mode = mode;
-        provider->service().SetSettings(settings);
-    }
+    void SetAdMode(platform::TestAdMode mode) { ASSERT_TRUE(game.SetTestAdMode(mode)); }
     std::string Claims(const std::string& offer) {
         engine::GameObject* view = Find(offer);
         return view ? view->GetComponent<BaseRewardController>()->receivingAmountTmp->text() : "";

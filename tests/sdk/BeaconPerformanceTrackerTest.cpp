@@ -19,6 +19,7 @@
 #include "sdk/BeaconPerformanceTrackerFactory.h"
 #include "sdk/PerformanceMetrics.h"
 #include "sdk/PerformanceTrackingClass.h"
+#include "tests/sdk/PlayWithClock.h"
 
 using beacon::BeaconPerformanceTracker;
 using beacon::BeaconPerformanceTrackerFactory;
@@ -56,13 +57,7 @@ protected:
         beacon::BeaconEnvironment::SetDevelopmentHost(false);
         engine::Clock::SetOverride(std::nullopt);
     }
-    // Frames of `frame` seconds with the calendar clock moving along.
-    void Play(double seconds, double frame) {
-        for (double played = 0; played + 1e-9 < seconds; played += frame) {
-            engine::Clock::Advance(frame);
-            harness.Step(1, frame);
-        }
-    }
+    void Play(double seconds, double frame) { gk::test::PlayWithClock(harness, seconds, frame); }
     BeaconPerformanceTracker& Create(const std::string& id, TrackingType type, SaveDataType save, float interval) {
         return BeaconPerformanceTrackerFactory::CreateTracker(nullptr, id, type, save, interval);
     }

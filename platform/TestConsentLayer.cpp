@@ -8,8 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiInputDispatcher.h"
+#include "platform/OverlayPanel.h"
 
 namespace platform {
 
@@ -31,24 +30,7 @@ engine::Ref<TestConsentLayer>& CurrentLayer() {
 }
 
 engine::GameObject& MakeRect(engine::Transform& parent, const char* name, glm::vec2 size, glm::vec2 offset) {
-    engine::GameObject& object = engine::CreateUiObject(name, &parent);
-    engine::RectTransform& rect = *engine::GetRectTransform(object);
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return object;
-}
-
-engine::Text& AddLabel(engine::GameObject& object, const std::string& text, int fontSize, glm::vec4 color, bool bold) {
-    engine::Text& label = object.AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetAlignment(engine::TextAnchor::MiddleCenter);
-    label.SetColor(color);
-    label.SetBold(bold);
-    label.SetRaycastTarget(false);
-    return label;
+    return overlay::CreateRect(parent, name, {0.5f, 0.5f}, size, offset);
 }
 
 engine::Button& MakeButton(engine::Transform& parent, const char* name, const char* caption, float x,
@@ -58,23 +40,14 @@ engine::Button& MakeButton(engine::Transform& parent, const char* name, const ch
     engine::Button& button = object.AddComponent<engine::Button>();
     engine::GameObject& label = engine::CreateUiObject("Label", &object.transform());
     engine::GetRectTransform(label)->Stretch();
-    AddLabel(label, caption, 48, textColor, true);
+    overlay::AddLabel(label, caption, 48, textColor, true);
     return button;
 }
 
 }  // namespace
 
 TestConsentLayer& TestConsentLayer::Create(TestConsentService& owner) {
-    engine::GameObject& root = engine::CreateUiObject(OBJECT_NAME);
-    engine::DontDestroyOnLoad(root);
-    engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
-    canvas.SetSortingOrder(SORTING_ORDER);
-    root.AddComponent<engine::UiInputDispatcher>();
-
-    engine::GameObject& backdrop = engine::CreateUiObject("Backdrop", &root.transform());
-    engine::GetRectTransform(backdrop)->Stretch();
-    backdrop.AddComponent<engine::Image>().SetColor(BACKDROP_COLOR);  // a touch target: blocks the game
-
+    engine::GameObject& root = overlay::CreateRoot(OBJECT_NAME, SORTING_ORDER, BACKDROP_COLOR);
     engine::GameObject& card = MakeRect(root.transform(), "Card", CARD_SIZE, {0.0f, 0.0f});
     card.AddComponent<engine::Image>().SetColor(CARD_COLOR);
     engine::Transform& cardTransform = card.transform();
@@ -82,9 +55,9 @@ TestConsentLayer& TestConsentLayer::Create(TestConsentService& owner) {
     TestConsentLayer& layer = root.AddComponent<TestConsentLayer>();
     layer.owner_ = engine::Ref<TestConsentService>(&owner);
 
-    layer.titleText = &AddLabel(MakeRect(cardTransform, "Title", {CARD_SIZE.x - 80.0f, 100.0f}, {0.0f, 520.0f}),
+    layer.titleText = &overlay::AddLabel(MakeRect(cardTransform, "Title", {CARD_SIZE.x - 80.0f, 100.0f}, {0.0f, 520.0f}),
                                 TITLE, 64, TEXT_COLOR, true);
-    AddLabel(MakeRect(cardTransform, "Explanation", {CARD_SIZE.x - 80.0f, 160.0f}, {0.0f, 380.0f}),
+    overlay::AddLabel(MakeRect(cardTransform, "Explanation", {CARD_SIZE.x - 80.0f, 160.0f}, {0.0f, 380.0f}),
              "We and our partners would like to use data\nto measure and improve the game.", 36, DIM_TEXT_COLOR,
              false);
     std::string services;
@@ -92,7 +65,7 @@ TestConsentLayer& TestConsentLayer::Create(TestConsentService& owner) {
         if (!services.empty()) services += '\n';
         services += service.dataProcessor + (service.isEssential ? "  (always on)" : "");
     }
-    layer.servicesText = &AddLabel(MakeRect(cardTransform, "Services", {CARD_SIZE.x - 80.0f, 560.0f}, {0.0f, 0.0f}),
+    layer.servicesText = &overlay::AddLabel(MakeRect(cardTransform, "Services", {CARD_SIZE.x - 80.0f, 560.0f}, {0.0f, 0.0f}),
                                    services, 40, TEXT_COLOR, false);
 
     layer.refuseButton = &MakeButton(cardTransform, REFUSE_BUTTON_NAME, REFUSE_CAPTION, -220.0f, REFUSE_COLOR, TEXT_COLOR);

@@ -82,7 +82,11 @@ engine::Routine BeaconUsercentrics::InitGdpr(engine::Transform* beaconTransform)
             });
     }
     // The routine runs on the facade: an adapter destroyed meanwhile ends it.
-    while (self && !self->_initializedGdpr) co_await engine::WaitSeconds(0.1f);
+    while (self && !self->_initializedGdpr) {
+        co_await engine::WaitSeconds(0.1f);
+        // A service taken away before it answered will never answer.
+        if (self && !self->_initializedGdpr && !self->service_) self->OnError("the consent service is gone");
+    }
     if (!self) co_return;
 
     // Under the facade the service survives the bootstrap scene's unloading.

@@ -259,3 +259,16 @@ TEST_F(BeaconUsercentricsTest, SlotsOfADestroyedAdapterAnswerAsEmptySlotsAndItsR
     EXPECT_EQ(Beacon::FuncPrivacyGetUserId(), "-1");
     EXPECT_FALSE(Beacon::FuncPrivacyGetAttFlag());
 }
+
+TEST_F(BeaconUsercentricsTest, AServiceTakenAwayWhileItsLayerIsUpEndsTheStepRefused) {
+    BeaconUsercentrics& adapter = Add(Settings(TestConsentPresentation::Window));
+    StartGdpr();
+    harness.StepSeconds(0.5);
+    ASSERT_TRUE(Beacon::PrivacyDialogWaitingForPlayer);
+    engine::Destroy(&adapter.service()->gameObject());
+    harness.StepSeconds(0.5);
+    EXPECT_FALSE(gdpr.IsRunning());
+    EXPECT_FALSE(Beacon::PrivacyDialogWaitingForPlayer);
+    EXPECT_TRUE(adapter.consents().empty());
+    EXPECT_TRUE(harness.HasLog(engine::LogType::Error, "the consent service is gone"));
+}

@@ -1,9 +1,11 @@
 // Multicast handler lists: subscription by identity, snapshot raises, handlers bound to their owner.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +39,13 @@ public:
         h.identity = reinterpret_cast<const void*>(&MemberThunk<Method, C>);
         if constexpr (std::is_base_of_v<Object, C>) h.owner = Ref<Object>(static_cast<Object*>(object));
         Add(std::move(h));
+    }
+    // As Subscribe, but ahead of every handler already subscribed (a listener that must run first).
+    template <auto Method, class C>
+    void SubscribeFirst(C* object) {
+        Subscribe<Method>(object);
+        List& list = Writable();
+        std::rotate(list.begin(), std::prev(list.end()), list.end());
     }
     template <auto Method, class C>
     void Unsubscribe(C* object) {

@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiInputDispatcher.h"
+#include "platform/OverlayPanel.h"
 
 namespace platform {
 
@@ -33,48 +33,19 @@ engine::Ref<TestAdPanel>& CurrentPanel() {
     return current;
 }
 
-// A rectangle centred at `anchor` of its parent, moved by `offset` (canvas units).
-engine::GameObject& MakeRect(engine::Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
-                             glm::vec2 offset = glm::vec2(0.0f)) {
-    engine::GameObject& object = engine::CreateUiObject(name, &parent);
-    engine::RectTransform& rect = *engine::GetRectTransform(object);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return object;
-}
-
 engine::Text& MakeText(engine::Transform& parent, const char* name, const std::string& text, int fontSize,
                        float y, glm::vec4 color, bool bold = false) {
-    engine::GameObject& object = MakeRect(parent, name, {0.5f, 0.5f}, {CARD_SIZE.x - 60.0f, fontSize * 1.6f}, {0.0f, y});
-    engine::Text& label = object.AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetAlignment(engine::TextAnchor::MiddleCenter);
-    label.SetColor(color);
-    label.SetBold(bold);
-    label.SetRaycastTarget(false);
-    return label;
+    engine::GameObject& object =
+        overlay::CreateRect(parent, name, {0.5f, 0.5f}, {CARD_SIZE.x - 60.0f, fontSize * 1.6f}, {0.0f, y});
+    return overlay::AddLabel(object, text, fontSize, color, bold);
 }
 
 }  // namespace
 
 TestAdPanel& TestAdPanel::Create(TestAdService& owner, AdKind kind, const std::string& placement,
                                  float countdownSeconds) {
-    engine::GameObject& root = engine::CreateUiObject(OBJECT_NAME);
-    engine::DontDestroyOnLoad(root);
-    engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
-    canvas.SetSortingOrder(SORTING_ORDER);
-    // Touches reach the panel even in a scene without a dispatcher of its own; with one, the
-    // engine still delivers each touch once.
-    root.AddComponent<engine::UiInputDispatcher>();
-
-    engine::GameObject& backdrop = engine::CreateUiObject("Backdrop", &root.transform());
-    engine::GetRectTransform(backdrop)->Stretch();
-    backdrop.AddComponent<engine::Image>().SetColor(BACKDROP_COLOR);  // a touch target: blocks the game
-
-    engine::GameObject& card = MakeRect(root.transform(), "Card", {0.5f, 0.5f}, CARD_SIZE);
+    engine::GameObject& root = overlay::CreateRoot(OBJECT_NAME, SORTING_ORDER, BACKDROP_COLOR);
+    engine::GameObject& card = overlay::CreateRect(root.transform(), "Card", {0.5f, 0.5f}, CARD_SIZE);
     card.AddComponent<engine::Image>().SetColor(CARD_COLOR);
 
     TestAdPanel& panel = root.AddComponent<TestAdPanel>();
@@ -90,19 +61,13 @@ TestAdPanel& TestAdPanel::Create(TestAdService& owner, AdKind kind, const std::s
     panel.placementText = &MakeText(cardTransform, "Placement", placement, 48, 160.0f, TEXT_COLOR);
     panel.countdownText = &MakeText(cardTransform, "Countdown", "", 56, -60.0f, TEXT_COLOR, true);
 
-    engine::GameObject& close = MakeRect(cardTransform, CLOSE_BUTTON_NAME, {0.5f, 0.5f}, CLOSE_SIZE, {0.0f, -400.0f});
+    engine::GameObject& close = overlay::CreateRect(cardTransform, CLOSE_BUTTON_NAME, {0.5f, 0.5f}, CLOSE_SIZE, {0.0f, -400.0f});
     close.AddComponent<engine::Image>().SetColor(CLOSE_COLOR);
     panel.closeButton = &close.AddComponent<engine::Button>();
     panel.closeButton->onClick.Subscribe<&TestAdPanel::OnCloseClicked>(&panel);
     engine::GameObject& caption = engine::CreateUiObject("Label", &close.transform());
     engine::GetRectTransform(caption)->Stretch();
-    engine::Text& captionText = caption.AddComponent<engine::Text>();
-    captionText.SetText(CLOSE_CAPTION);
-    captionText.SetFontSize(52);
-    captionText.SetAlignment(engine::TextAnchor::MiddleCenter);
-    captionText.SetColor(TEXT_COLOR);
-    captionText.SetBold(true);
-    captionText.SetRaycastTarget(false);
+    overlay::AddLabel(caption, CLOSE_CAPTION, 52, TEXT_COLOR, true);
 
     panel.RefreshCountdown();
     CurrentPanel() = engine::Ref<TestAdPanel>(&panel);

@@ -130,6 +130,9 @@ public:
     static inline std::function<bool()> FuncPrivacyGetCcpaFlag;
     static inline std::function<bool()> FuncPrivacyGetCoppaFlag;
     static inline std::function<bool()> FuncPrivacyGetAttFlag;
+    // True while the consent dialog is up waiting for the player: the pipeline's step time-out
+    // does not run meanwhile (the consent adapter sets and clears it).
+    static inline bool PrivacyDialogWaitingForPlayer = false;
     // The six privacy arguments as they stand now; empty slots give consent false, user id "-1"
     // and false flags. `transform` is the facade's scene object when it exists.
     static PrivacyBundle MakePrivacyBundle();

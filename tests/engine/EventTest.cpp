@@ -43,6 +43,24 @@ TEST(EventTest, RaisesInOrderAndRemovesByIdentity) {
     EXPECT_EQ(order, (std::vector<int>{10}));
 }
 
+TEST(EventTest, SubscribeFirstRunsAheadOfEarlierHandlersAndUnsubscribesByIdentity) {
+    Harness h;
+    h.BuildScene([](Scene&) {});
+    auto& first = CreateGameObject("first").AddComponent<Listener>();
+    Event<int> e;
+    // One log for every handler: the listener's own.
+    e.Subscribe([&](int v) { first.got.push_back(v * 10); });
+    e.Subscribe([&](int v) { first.got.push_back(v * 100); });
+    e.SubscribeFirst<&Listener::OnValue>(&first);
+    e.Subscribe([&](int v) { first.got.push_back(-v); });
+    e.Raise(1);
+    EXPECT_EQ(first.got, (std::vector<int>{1, 10, 100, -1}));
+    first.got.clear();
+    e.Unsubscribe<&Listener::OnValue>(&first);
+    e.Raise(2);
+    EXPECT_EQ(first.got, (std::vector<int>{20, 200, -2}));
+}
+
 TEST(EventTest, ChangesDuringARaiseApplyToTheNextRaise) {
     Harness h;
     h.BuildScene([](Scene&) {});

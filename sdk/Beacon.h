@@ -136,9 +136,6 @@ public:
     // The six privacy arguments as they stand now; empty slots give consent false, user id "-1"
     // and false flags. `transform` is the facade's scene object when it exists.
     static PrivacyBundle MakePrivacyBundle();
-    // Set by the consent adapter while its dialog is on screen waiting for the player: the GDPR
-    // step's time-out does not run meanwhile (it starts afresh once the flag is cleared).
-    static inline bool PrivacyDialogWaitingForPlayer = false;
 
     // ---- Initialiser slots -------------------------------------------------------------------------
     static inline engine::Event<const PrivacyBundle&> ActionsSocialsInit;

@@ -13,6 +13,8 @@
 #include "sdk/Beacon.h"
 #include "sdk/BeaconCache.h"
 #include "sdk/BeaconEnvironment.h"
+#include "sdk/GameEconomyEventsClass.h"
+#include "sdk/ProgressionEventsClass.h"
 #include "tests/sdk/SdkTestSupport.h"
 
 using beacon::Beacon;

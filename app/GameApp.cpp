@@ -101,11 +101,14 @@ int RunHeadlessScene(engine::Engine& engine, int frames) {
 
 // Headless autoplay from the bootstrap scene: one summary line per level, then the totals.
 int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t seed,
-                        const game::EconomySettings& economy) {
+                        const game::ContentDatabase& content) {
+    const game::EconomySettings& economy = content.economy();
     game::autoplay::RunOptions run;
     run.seed = seed;
     run.bot.levels = options.levels > 0 ? options.levels : DEFAULT_HEADLESS_LEVELS;
     run.bot.KeepRevivePrice(economy);
+    // With the analytics backend in use its answers take real time; the bootstrap waits for them.
+    run.paceStartUp = !content.sdk().beaconlytics_eventUrl.empty();
     run.print = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -220,7 +223,7 @@ int Run(const Options& options) {
             if (mode.botPlays) {
                 std::printf("Gridkeep headless autoplay (data in %s, seed %llu)\n", options.dataDir.c_str(),
                             static_cast<unsigned long long>(seed));
-                status = RunHeadlessAutoplay(engine, options, seed, content.economy());
+                status = RunHeadlessAutoplay(engine, options, seed, content);
             } else {
                 std::printf("Gridkeep headless run: %s (data in %s, seed %llu)\n", options.scene.c_str(),
                             options.dataDir.c_str(), static_cast<unsigned long long>(seed));

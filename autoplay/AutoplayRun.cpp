@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <optional>
+#include <thread>
 
 #include "autoplay/AutoplayStopwatch.h"
 #include "content/scenes/BootstrapScene.h"
@@ -47,6 +48,8 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
     };
 
     engine.LoadSceneNow(BOOTSTRAP_SCENE);
+    const auto realStart = std::chrono::steady_clock::now();
+    const double gameStart = engine.time().unscaledTime;
     // The allowance runs from the end of the previous level, so replays and the tutorial get their own.
     size_t levelsSeen = 0;
     double levelStart = 0;
@@ -59,6 +62,10 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
             result.error = "gave up after " + std::to_string(static_cast<int>(options.maxSecondsPerLevel)) +
                            " s of play without finishing a level";
             break;
+        }
+        if (options.paceStartUp && engine.activeScene().buildIndex() == BOOTSTRAP_SCENE) {
+            const std::chrono::duration<double> gameElapsed(engine.time().unscaledTime - gameStart);
+            std::this_thread::sleep_until(realStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(gameElapsed));
         }
         bot.BeforeFrame();
         stopwatch.BeforeStep();

@@ -27,6 +27,10 @@ struct RunOptions {
     std::function<void(const std::string&)> print;
     // Called after every frame: where a test watches the game or changes a service under it.
     std::function<void()> afterFrame;
+    // Runs the bootstrap scene no faster than real time, as on a device: the start-up pipeline's
+    // steps are bounded in game time, and an outside service answering over the network (the
+    // analytics backend) needs its real seconds. Off, the bootstrap runs as fast as the rest.
+    bool paceStartUp = false;
 };
 
 struct RunResult {

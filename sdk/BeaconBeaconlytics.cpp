@@ -3,11 +3,16 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "engine/CurlHttpClient.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/HttpPollSystem.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -112,6 +117,21 @@ void BeaconBeaconlytics::OnCreate() {
         engine::Log::Error(name() + ": the Beaconlytics base URLs must be https; the backend is not used");
         return;
     }
+    if (!api_.httpClient()) {
+        const std::string& caFile = config->beaconlytics_caFile;
+        std::error_code error;
+        if (!caFile.empty() && !std::filesystem::is_regular_file(caFile, error)) {
+            engine::Log::Error(name() + ": the CA file '" + caFile + "' cannot be read; the backend is not used");
+            return;
+        }
+        engine::HttpClientSettings transport;
+        transport.caFile = caFile;
+        transport.maxRequestsInFlight = config->beaconlytics_maxRequestsInFlight;
+        transport.maxTimeoutSeconds = config->beaconlytics_requestTimeoutSeconds;
+        ownedHttp_ = std::make_unique<engine::CurlHttpClient>(std::move(transport));
+        engine::Engine::Current().GetSystem<engine::HttpPollSystem>().Attach(*ownedHttp_);
+        api_.SetHttpClient(ownedHttp_.get());
+    }
     gameId_ = config->beaconlytics_gameId;
     BeaconlyticsApiSettings settings;
     settings.eventUrl = config->beaconlytics_eventUrl;
@@ -121,6 +141,12 @@ void BeaconBeaconlytics::OnCreate() {
     api_ = BeaconlyticsApi(api_.httpClient(), std::move(settings));
     enabled_ = true;
     Register();
+}
+
+void BeaconBeaconlytics::OnDestroy() {
+    if (!ownedHttp_) return;
+    ownedHttp_->CancelAll();
+    engine::Engine::Current().GetSystem<engine::HttpPollSystem>().Detach(*ownedHttp_);
 }
 
 void BeaconBeaconlytics::Register() {

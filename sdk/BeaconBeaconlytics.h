@@ -105,6 +105,8 @@ public:
     const BeaconlyticsApi& api() const { return api_; }
 
     void OnCreate() override;
+    // Detaches and cancels the transport it made for itself (requests in flight are abandoned).
+    void OnDestroy() override;
 
 private:
     static engine::Routine InitializeAsyncFor(engine::Ref<BeaconBeaconlytics> self, PrivacyBundle privacy);
@@ -114,6 +116,9 @@ private:
     void SendEvent(const std::string& key, Parameters parameters);  // labels and sends
     std::string LogText(const Parameters& parameters) const;
 
+    // The transport it made when created without one (the game); declared first so that it outlives
+    // the API object that points at it.
+    std::unique_ptr<engine::HttpClient> ownedHttp_;
     BeaconlyticsApi api_{nullptr, {}};
     platform::DeviceInfo device_;
     bool enabled_ = false;     // beaconlytics_isEnabled with usable base URLs
@@ -131,7 +136,9 @@ private:
 };
 
 // Creates the client on a child object of `parent` (normally the bootstrap scene's initializer,
-// whose children move under the facade). Registers at once when enabled.
-BeaconBeaconlytics& AddBeaconBeaconlytics(engine::GameObject& parent, engine::HttpClient* http);
+// whose children move under the facade). Registers at once when enabled. With `http` null it makes
+// its own HTTPS transport from the configuration (CA file, time-out, cap) and has the engine poll it
+// once per frame.
+BeaconBeaconlytics& AddBeaconBeaconlytics(engine::GameObject& parent, engine::HttpClient* http = nullptr);
 
 }  // namespace beacon

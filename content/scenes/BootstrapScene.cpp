@@ -51,7 +51,7 @@ void BuildBootstrapScene(engine::Scene& scene, const ContentDatabase& content) {
     auto& initializer = object.AddComponent<beacon::BeaconInitializer>();
     initializer.beaconConfigObject = &content.sdk();
     initializer.nextSceneIndex = ENTRY_SCENE;
-    AddSdkAdapters(object);
+    AddSdkAdapters(object, content);
 }
 
 }  // namespace game

@@ -8,8 +8,10 @@ class GameObject;
 
 namespace game {
 
+class ContentDatabase;
+
 // Adds one child per adapter under `parent`. Each registers with the facade when it is created,
-// before the start-up pipeline's first step.
-void AddSdkAdapters(engine::GameObject& parent);
+// before the start-up pipeline's first step; their order is the order of the fan-out lists.
+void AddSdkAdapters(engine::GameObject& parent, const ContentDatabase& content);
 
 }  // namespace game

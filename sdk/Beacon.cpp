@@ -347,12 +347,20 @@ void Beacon::MEDIATION_DestroyBanner() {
 
 namespace {
 
+// Callers may leave out either callback; the adapter always gets two it can call.
+SuccessCallback OrNothing(SuccessCallback onSuccess) {
+    return onSuccess ? std::move(onSuccess) : SuccessCallback([] {});
+}
+FailCallback OrNothing(FailCallback onFail) {
+    return onFail ? std::move(onFail) : FailCallback([](const std::string&) {});
+}
+
 // Without a mediation adapter a request is answered at once with a failure, so that a caller
 // waiting for the answer is never left waiting.
 void CallMediation(const std::function<void(SuccessCallback, FailCallback)>& slot, SuccessCallback onSuccess,
                    FailCallback onFail) {
     if (slot) {
-        slot(std::move(onSuccess), std::move(onFail));
+        slot(OrNothing(std::move(onSuccess)), OrNothing(std::move(onFail)));
         return;
     }
     if (onFail) onFail("no mediation adapter is registered");
@@ -418,7 +426,8 @@ void Beacon::MEDIATION_ShowRewarded(const std::string& placement, SuccessCallbac
         ANALYTICS_ProgressionEvents().ANALYTICS_FirstRewarded(placement);
     }
     engine::Log::Info(LogName() + ".MEDIATION_ShowRewarded start, placement: " + placement);
-    if (ActionMediationShowRewarded) ActionMediationShowRewarded(placement, std::move(onSuccess), std::move(onFail));
+    if (ActionMediationShowRewarded)
+        ActionMediationShowRewarded(placement, OrNothing(std::move(onSuccess)), OrNothing(std::move(onFail)));
     else if (onFail) onFail("no mediation adapter is registered");
     engine::Log::Info(LogName() + ".MEDIATION_ShowRewarded end");
 }

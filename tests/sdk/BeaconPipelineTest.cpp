@@ -2,8 +2,12 @@
 // registered initialisers do.
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 #include "sdk/Beacon.h"
 #include "sdk/BeaconConfigObject.h"
 #include "sdk/BeaconEnvironment.h"
+#include "sdk/BeaconInitializer.h"
 #include "tests/sdk/SdkTestSupport.h"
 
 using beacon::Beacon;
@@ -42,11 +47,54 @@ engine::Routine WaitForever() {
     for (;;) co_await engine::NextFrame{};
 }
 
+// The five slots whose routine the pipeline waits for, each filled with `make`'s routine.
+void RegisterEveryAsynchronousSlot(const std::function<engine::Routine()>& make) {
+    Beacon::FuncPrivacyGdpr = [make](engine::Transform*) { return make(); };
+    Beacon::Beaconlytics.ActionAnalyticsInitBeaconlyticsAsync = [make](PrivacyBundle) { return make(); };
+    Beacon::Beaconlytics.FunctionRemoteConfigsRefresh = [make] { return make(); };
+    Beacon::ActionsAnalyticsInitAsync.push_back([make](PrivacyBundle) { return make(); });
+    Beacon::ActionMediationInitAsync = [make](PrivacyBundle) { return make(); };
+}
+
+// Stand-ins that answer from a worker thread, as the real services do. The step bounds run on the
+// harness's clock, which is far ahead of real time, so the tests join the workers after every frame:
+// each answer is then queued by the next frame however the threads happen to be scheduled.
+class WorkerAnswers {
+public:
+    WorkerAnswers() = default;
+    WorkerAnswers(const WorkerAnswers&) = delete;
+    WorkerAnswers& operator=(const WorkerAnswers&) = delete;
+    ~WorkerAnswers() { JoinStarted(); }
+
+    // Ends once its answer, posted by a new worker thread, has been taken on the main thread.
+    engine::Routine Answer() {
+        auto answered = std::make_shared<std::atomic<bool>>(false);
+        workers_.emplace_back([this, answered] {
+            engine::MainThreadQueue::Post([this, answered] {
+                if (std::this_thread::get_id() == mainThread_) ++takenOnMainThread;
+                *answered = true;
+            });
+        });
+        co_await engine::WaitUntil([&answered] { return answered->load(); });
+    }
+    void JoinStarted() {
+        for (std::thread& worker : workers_)
+            if (worker.joinable()) worker.join();
+    }
+    size_t started() const { return workers_.size(); }
+
+    int takenOnMainThread = 0;
+
+private:
+    std::thread::id mainThread_ = std::this_thread::get_id();
+    std::vector<std::thread> workers_;
+};
+
 TEST_F(BeaconPipeline, WithoutAdaptersReportsEveryStepInOrderInAboutThreeSeconds) {
     sdk_test::StepRecorder steps;
     ASSERT_TRUE(RunPipeline());
-    // 30 waits of 0.1 s of game time, at most one frame late.
-    EXPECT_NEAR(engine::Time::time(), 3.0, 1.0 / 60.0 + 1e-6);
+    // Of the run's 30 waits of 0.1 s, 29 come before Initialized is set; the last follows the end event.
+    EXPECT_NEAR(engine::Time::time(), 2.9, 1.0 / 60.0 + 1e-6);
 
     const LoadingDictionaryKey order[] = {
         LoadingDictionaryKey::InitializationStart, LoadingDictionaryKey::PrivacyStart,
@@ -67,6 +115,10 @@ TEST_F(BeaconPipeline, WithoutAdaptersReportsEveryStepInOrderInAboutThreeSeconds
         EXPECT_EQ(steps.seen[i].description, entry.Description) << i;
         EXPECT_FLOAT_EQ(steps.seen[i].progress, 5.0f * static_cast<float>(i + 1)) << "strictly rising by 5";
     }
+    // Game time of each event in tenths of a second: where the waits of nested steps fall.
+    const int tenths[] = {0, 2, 3, 5, 6, 8, 9, 10, 12, 13, 15, 17, 18, 19, 21, 22, 24, 25, 27, 29};
+    for (size_t i = 0; i < steps.seen.size(); ++i)
+        EXPECT_NEAR(steps.seen[i].gameTime, tenths[i] / 10.0, 1.0 / 60.0 + 1e-6) << steps.seen[i].description;
     EXPECT_EQ(steps.seen[10].description, "Remote Config - Start");
     EXPECT_EQ(steps.seen[12].description, "Beaconlytics - End");
     EXPECT_EQ(steps.seen.back().description, "Initialization - End");
@@ -148,7 +200,7 @@ TEST_F(BeaconPipeline, DevelopmentHostSkipsTheServicesButKeepsTheWaits) {
     ASSERT_TRUE(RunPipeline());
     EXPECT_EQ(called, 0);
     EXPECT_EQ(steps.seen.size(), 20u);
-    EXPECT_NEAR(engine::Time::time(), 3.0, 1.0 / 60.0 + 1e-6);
+    EXPECT_NEAR(engine::Time::time(), 2.9, 1.0 / 60.0 + 1e-6) << "the same waits as on a device";
 }
 
 // Each way a service can misbehave; the pipeline must always reach its end.
@@ -208,22 +260,92 @@ TEST_F(BeaconPipeline, AlwaysEndsWhateverTheInitialisersDo) {
 }
 
 TEST_F(BeaconPipeline, AnAnswerFromAnotherThreadIsTakenOnTheMainThread) {
-    std::atomic<bool> answered{false};
-    std::thread::id answeredOn;
-    std::thread worker;
-    Beacon::ActionMediationInitAsync = [&](PrivacyBundle) -> engine::Routine {
-        worker = std::thread([&] {
-            engine::MainThreadQueue::Post([&] {
-                answeredOn = std::this_thread::get_id();
-                answered = true;
-            });
-        });
-        co_await engine::WaitUntil([&] { return answered.load(); });
-    };
-    ASSERT_TRUE(RunPipeline());
-    worker.join();
-    EXPECT_EQ(answeredOn, std::this_thread::get_id());
+    WorkerAnswers answers;
+    RegisterEveryAsynchronousSlot([&] { return answers.Answer(); });
+    Beacon& facade = Beacon::Instance();
+    ASSERT_TRUE(StepUntil([&] {
+        answers.JoinStarted();
+        return facade.Initialized;
+    }));
+    EXPECT_EQ(answers.started(), 5u) << "consent, Beaconlytics, remote configuration, analytics, mediation";
+    EXPECT_EQ(answers.takenOnMainThread, 5);
     EXPECT_EQ(h.CountLogs(engine::LogType::Warning, "step skipped"), 0u);
+}
+
+// The bootstrap scene as the game builds it, with stand-ins in every slot that all misbehave the
+// same way: the initializer still hands over to the entry scene, and the log names each step that
+// gave up on its service.
+TEST_F(BeaconPipeline, TheBootstrapAlwaysReachesTheEntryScene) {
+    const auto failing = [](const char* what) {
+        return [what](auto&&...) -> engine::Routine { throw std::runtime_error(what); };
+    };
+    const struct {
+        const char* what;
+        std::function<void(WorkerAnswers&)> install;
+        std::vector<std::string> expectedLogs;
+        size_t skipped;  // steps that timed out
+    } cases[] = {
+        {"no service at all", [](WorkerAnswers&) {}, {}, 0},
+        {"every service fails",
+         [&](WorkerAnswers&) {
+             Beacon::FuncPrivacyGdpr = failing("no consent");
+             Beacon::ActionsSocialsInit.Subscribe(
+                 [](const PrivacyBundle&) { throw std::runtime_error("socials down"); });
+             Beacon::Beaconlytics.ActionAnalyticsInitBeaconlyticsAsync = failing("no session");
+             Beacon::Beaconlytics.FunctionRemoteConfigsRefresh = failing("no remote values");
+             Beacon::ActionsAnalyticsInit.Subscribe(
+                 [](const PrivacyBundle&) { throw std::runtime_error("analytics down"); });
+             Beacon::ActionsAnalyticsInitAsync.push_back(failing("dependencies missing"));
+             Beacon::ActionAttributionInit = [](const PrivacyBundle&) { throw std::runtime_error("attribution down"); };
+             Beacon::ActionMediationInit = [](const PrivacyBundle&) { throw std::runtime_error("mediation down"); };
+             Beacon::ActionMediationInitAsync = failing("no mediation");
+         },
+         {"HandlePrivacyGdpr: the initialiser threw: no consent", "socials down",
+          "HandleBeaconlytics: the initialiser threw: no session",
+          "HandleRemoteConfigs: the initialiser threw: no remote values", "analytics down",
+          "HandleAnalytics: the initialiser threw: dependencies missing",
+          "HandleAttribution: the initialiser threw: attribution down",
+          "HandleMediation: the initialiser threw: mediation down",
+          "HandleMediation: the initialiser threw: no mediation"},
+         0},
+        {"every service hangs past its bound", [](WorkerAnswers&) { RegisterEveryAsynchronousSlot(WaitForever); },
+         {"HandlePrivacyGdpr: the service's initialisation did not finish within 1 s; step skipped",
+          "HandleBeaconlytics: the service's initialisation did not finish within 1 s; step skipped",
+          "HandleRemoteConfigs: the service's initialisation did not finish within 1 s; step skipped",
+          "HandleAnalytics: the service's initialisation did not finish within 1 s; step skipped",
+          "HandleMediation: the service's initialisation did not finish within 1 s; step skipped"},
+         5},
+        {"every service answers from another thread",
+         [](WorkerAnswers& answers) { RegisterEveryAsynchronousSlot([&answers] { return answers.Answer(); }); }, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkerAnswers answers;
+        engine::Harness run;  // a fresh engine (and facade) per case
+        Beacon::ResetRegistry();
+        engine::MainThreadQueue::Clear();
+        c.install(answers);
+        sdk_test::StepRecorder steps;
+        run.engine().RegisterScene(0, "Bootstrap", [this](engine::Scene& scene) {
+            auto& initializer = scene.CreateObject("BeaconInitializer").AddComponent<beacon::BeaconInitializer>();
+            initializer.beaconConfigObject = &config;
+        });
+        run.engine().RegisterScene(1, "Entry", [](engine::Scene& scene) { scene.CreateObject("Menu"); });
+        run.engine().LoadSceneNow(0);
+        const double until = engine::Time::unscaledTime() + 30;
+        while (run.engine().activeScene().name() != "Entry" && engine::Time::unscaledTime() < until) {
+            answers.JoinStarted();
+            run.Step();
+        }
+        EXPECT_EQ(run.engine().activeScene().name(), "Entry");
+        ASSERT_TRUE(Beacon::Exists());
+        EXPECT_TRUE(Beacon::Instance().Initialized);
+        ASSERT_EQ(steps.seen.size(), 20u) << "every step reported, none twice";
+        EXPECT_EQ(steps.seen.back().description, "Initialization - End");
+        for (const std::string& log : c.expectedLogs) EXPECT_TRUE(run.HasLog(log)) << log;
+        EXPECT_EQ(run.CountLogs(engine::LogType::Warning, "step skipped"), c.skipped);
+        EXPECT_EQ(answers.takenOnMainThread, static_cast<int>(answers.started()));
+    }
 }
 
 TEST_F(BeaconPipeline, TheConsentDialogWaitingForThePlayerIsNotTimedOut) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/MainThreadQueue.h"
 #include "engine/Time.h"
 #include "engine/backend/headless/Harness.h"
 #include "sdk/Beacon.h"
@@ -15,16 +16,19 @@
 
 namespace sdk_test {
 
-// Every test starts and ends with an empty registry, on a device, with its own data directory.
+// Every test starts and ends with an empty registry and main-thread queue, on a device, with its own
+// data directory.
 class SdkFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         beacon::Beacon::ResetRegistry();
+        engine::MainThreadQueue::Clear();
         beacon::BeaconEnvironment::SetDevelopmentHost(false);
         beacon::BeaconEnvironment::SetDevelopmentBuild(false);
     }
     void TearDown() override {
         beacon::Beacon::ResetRegistry();
+        engine::MainThreadQueue::Clear();
         beacon::BeaconEnvironment::SetDevelopmentHost(false);
         beacon::BeaconEnvironment::SetDevelopmentBuild(false);
     }

@@ -2,17 +2,10 @@
 // raising an event. Each iteration is one frame (or one raise); allocs_per_frame should stay 0.
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <string>
 #include <vector>
 
 #include "bench/common/AllocCounter.h"
 #include "engine/Component.h"
-#include "engine/CurlHttpClient.h"
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
@@ -112,49 +105,6 @@ void BM_EventRaise100(benchmark::State& state) {
     state.counters["handlers"] = static_cast<double>(event.HandlerCount());
 }
 BENCHMARK(BM_EventRaise100)->Unit(benchmark::kNanosecond);
-
-// The per-frame poll of the HTTP client with 100 requests in flight and none finished: they go to
-// a loopback socket that takes connections and never reads, so every request stays open.
-void BM_PollInFlight(benchmark::State& state) {
-    constexpr int REQUESTS = 100;
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(listener, REQUESTS * 2) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        state.SkipWithError("no loopback listener");
-        return;
-    }
-    engine::HttpClientSettings settings;
-    settings.maxRequestsInFlight = REQUESTS;
-    settings.maxTimeoutSeconds = 120.0f;  // longer than the benchmark runs
-    int answered = 0;
-    {
-        engine::CurlHttpClient client(settings);
-        const std::string url = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/v1/customEvent";
-        for (int i = 0; i < REQUESTS; ++i) {
-            engine::HttpRequest request;
-            request.url = url;
-            request.body = "{}";
-            request.timeoutSeconds = settings.maxTimeoutSeconds;
-            if (!client.Post(std::move(request), [&answered](const engine::HttpResponse&) { ++answered; })) {
-                state.SkipWithError("a request was refused");
-                break;
-            }
-        }
-        client.Poll();
-        {
-            gk::bench::AllocationReport allocations(state);
-            for (auto _ : state) client.Poll();
-        }
-        state.counters["in_flight"] = static_cast<double>(client.InFlightCount());
-    }
-    state.counters["answered"] = answered;
-    ::close(listener);
-}
-BENCHMARK(BM_PollInFlight)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

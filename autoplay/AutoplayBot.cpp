@@ -491,7 +491,7 @@ void AutoplayBot::LogBoard(int wave) const {
     BackpackManager* roster = BackpackManager::Instance();
     const GridController* battle = roster ? roster->gameplayGrid.Get() : nullptr;
     if (!battle) return;
-    // "level 9 wave 2: gold 35, gems 167, 1 free cell; Slinger 1x2 merge 1 card 2 (41), ...; strength 184"
+    // "level 9 wave 2: gold 35, gems 167, free cells 1; Slinger 1x2 merge 1 card 2 (41), ...; strength 184"
     std::string heroes;
     float total = 0;
     for (DraggableObject* hero : Heroes()) {
@@ -503,7 +503,7 @@ void AutoplayBot::LogBoard(int wave) const {
         heroes += fmt::format("{}{} {}x{} merge {} card {} ({:.0f})", heroes.empty() ? "" : ", ", stat->name,
                               hero->gridSize.x, hero->gridSize.y, merge->mergeLevel, stat->GetCardLevel(), strength);
     }
-    engine::Log::Info(fmt::format("AutoplayBot | level {} wave {}: gold {}, gems {}, {} free cells; {}; strength {:.0f}",
+    engine::Log::Info(fmt::format("AutoplayBot | level {} wave {}: gold {}, gems {}, free cells {}; {}; strength {:.0f}",
                                   current_.level, wave + 1, Balance(ResourceType::Gold), Balance(ResourceType::Gem),
                                   battle->GetAvailableCellCount(), heroes, total));
 }

@@ -18,6 +18,7 @@
 #include "content/scenes/BootstrapScene.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/SaveHealth.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
@@ -35,6 +36,7 @@
 #include "heroes/GridCellUnlockPopup.h"
 #include "heroes/GridController.h"
 #include "heroes/HeroMergeController.h"
+#include "heroes/HeroStatSO.h"
 #include "heroes/HeroSpecialAttackButton.h"
 #include "heroes/SummonHeroButton.h"
 #include "interface/PopupHider.h"
@@ -52,8 +54,13 @@ namespace game::autoplay {
 namespace {
 
 // Placement moves per wave before the bot starts the wave whatever is left on the backpack.
-constexpr int MAX_PLACEMENT_STEPS = 24;
-constexpr int MAX_SUMMONS_PER_WAVE = 2;
+constexpr int MAX_PLACEMENT_STEPS = 120;
+constexpr int MAX_SUMMONS_PER_WAVE = 40;
+// Taps on padlocks per battle: an unlock whose payment keeps failing is given up.
+constexpr int MAX_UNLOCK_TAPS = 6;
+// An offered hero replaces a fighting one when it does at least this much more for its room.
+constexpr float REPLACE_RATIO = 1.3f;
+constexpr int MAX_REPLACED_MERGE_LEVEL = 1;
 // Advertisements for energy that gave none before the bot takes it that none can be had.
 constexpr int MAX_ENERGY_AD_TAPS = 3;
 
@@ -190,6 +197,8 @@ void AutoplayBot::BeginBattle() {
     reviveTaps_ = 0;
     summonsThisWave_ = 0;
     placementSteps_ = 0;
+    unlockTaps_ = 0;
+    unlockAdTried_ = false;
     current_ = LevelReport{};
     LevelStatusManager* status = LevelStatusManager::Instance();
     storedLevelAtStart_ = status ? status->GetCurrentLevelNo() : 0;
@@ -304,7 +313,10 @@ void AutoplayBot::PlayBattle() {
         return;
     }
     StartWaveButton* start = engine_.FindObjectOfType<StartWaveButton>();
-    if (start && TapButton(start->startButton.Get())) waitFrames_ = 10;
+    if (start && TapButton(start->startButton.Get())) {
+        waitFrames_ = 10;
+        LogBoard(waves->GetCurrentWaveIndex());
+    }
 }
 
 bool AutoplayBot::HandleBattlePopups() {
@@ -348,8 +360,14 @@ bool AutoplayBot::HandleBattlePopups() {
     }
     if (GridCellUnlockPopup* unlock = GridCellUnlockPopup::Instance(); unlock && unlock->isShown) {
         if (!shownFor_.Settled(unlock)) return true;
+        // An advertisement when one can be watched, so the gems stay for revives; else the gems
+        // beyond the revive's price.
         engine::Button* gems = unlock->gemButton.Get();
-        if (gems && gems->IsInteractable()) TapButton(gems);
+        const GridCellLock* lock = unlock->targetLock.Get();
+        const bool gemsSpare = lock && Balance(ResourceType::Gem) >= lock->GetUnlockCost() + options_.gemReserve;
+        if (!unlockAdTried_ && TapButton(unlock->adButton.Get())) {
+            unlockAdTried_ = true;  // an advertisement that did not come is not asked for again
+        } else if (gemsSpare && gems && gems->IsInteractable()) TapButton(gems);
         else if (PopupHider* hider = unlock->gameObject().GetComponentInChildren<PopupHider>()) TapButton(ButtonOf(hider));
         waitFrames_ = 10;
         return true;
@@ -384,68 +402,167 @@ bool AutoplayBot::PlanPlacement() {
     const std::vector<DraggableObject*> heroes = Heroes();
     std::vector<DraggableObject*> offered, fighting;
     for (DraggableObject* hero : heroes) (hero->GetPlacedGrid() == battle ? fighting : offered).push_back(hero);
-    // Bigger heroes first: they hit harder and bring specials.
-    const auto area = [](const DraggableObject* h) { return h->gridSize.x * h->gridSize.y; };
-    std::stable_sort(offered.begin(), offered.end(),
-                     [&](const DraggableObject* a, const DraggableObject* b) { return area(a) > area(b); });
-
+    // The offered heroes strongest for their room first, and merges onto the strongest fighting
+    // ones.
+    const auto stronger = [](DraggableObject* a, DraggableObject* b) { return Strength(*a) > Strength(*b); };
+    const auto denser = [](DraggableObject* a, DraggableObject* b) {
+        return Strength(*a) / static_cast<float>(a->gridSize.x * a->gridSize.y) >
+               Strength(*b) / static_cast<float>(b->gridSize.x * b->gridSize.y);
+    };
+    std::stable_sort(offered.begin(), offered.end(), denser);
+    std::stable_sort(fighting.begin(), fighting.end(), stronger);
+    const auto mergeable = [](DraggableObject* hero, DraggableObject* target) {
+        HeroMergeController* merge = hero->GetMergeController();
+        return hero != target && merge && merge->IsMergeableWith(target);
+    };
     const auto drag = [&](DraggableObject* hero, const glm::vec3& target) {
         fingers_.Drag(ScreenOf(hero->transform().position()), ScreenOf(target), 8, 8);
     };
-    // 1. An offered hero onto an equal fighting one.
-    for (DraggableObject* hero : offered)
-        for (DraggableObject* target : fighting)
-            if (HeroMergeController* merge = hero->GetMergeController(); merge && merge->IsMergeableWith(target)) {
-                drag(hero, target->transform().position());
-                return true;
-            }
-    // 2. Two equal fighting heroes.
-    for (DraggableObject* hero : fighting)
-        for (DraggableObject* target : fighting)
-            if (HeroMergeController* merge = hero->GetMergeController();
-                hero != target && merge && merge->IsMergeableWith(target)) {
-                drag(hero, target->transform().position());
-                return true;
-            }
-    // 3. An offered hero onto free room on the battle grid.
+    // 1. An offered hero onto free room on the battle grid, where it leaves the most room whole.
+    //    A new hero adds all its strength, a merge about half of its target's.
     std::vector<GridCell*> cells;
     const bool mayPlace = static_cast<int>(fighting.size()) < options_.maxHeroesOnBoard;
-    if (!mayPlace) return false;
-    for (DraggableObject* hero : offered)
-        if (battle->TryGetEmptyGridCells(hero->gridSize, cells)) {
-            drag(hero, FootprintCentre(cells));
-            return true;
-        }
-    // 4. Two equal offered heroes merge on the backpack, to be placed stronger.
-    for (DraggableObject* hero : offered)
-        for (DraggableObject* target : offered)
-            if (HeroMergeController* merge = hero->GetMergeController();
-                hero != target && merge && merge->IsMergeableWith(target)) {
+    if (mayPlace) {
+        for (DraggableObject* hero : offered)
+            if (SnugFootprint(*battle, hero->gridSize, nullptr, cells)) {
+                drag(hero, FootprintCentre(cells));
+                return true;
+            }
+        // No room for an offered hero: a locked battle cell is opened, room being what the board
+        // lacks most.
+        if (!offered.empty() && TapUnlockableLock(*battle)) return true;
+    }
+    // 2. An offered hero onto an equal fighting one.
+    for (DraggableObject* target : fighting)
+        for (DraggableObject* hero : offered)
+            if (mergeable(hero, target)) {
                 drag(hero, target->transform().position());
                 return true;
             }
-    // 5. No room: unlock a locked battle cell when the gems for it are spare (the reserve for a
-    //    revive is kept back).
-    const int64_t gems = Balance(ResourceType::Gem);
-    if (!offered.empty())
-        for (const auto& [key, ref] : battle->cellDictionary) {
-            GridCell* cell = ref.Get();
-            GridCellLock* lock = cell ? cell->lockIcon.Get() : nullptr;
-            if (!cell || !cell->isLocked || !lock || !lock->IsCellLocked()) continue;
-            if (gems < lock->GetUnlockCost() + options_.gemReserve) continue;
-            fingers_.Tap(ScreenOf(lock->transform().position()), 10);
-            return true;
+    // 3. The board is full: the fighting hero weakest for its room makes way for an offered one
+    //    that does clearly more with it (dropped on the eraser; the newcomer takes the room at
+    //    the next look). A smaller newcomer leaves room for the next offer as well.
+    //    Heroes merged more than once are kept: what they bring is more than their shots.
+    std::vector<DraggableObject*> replaceable;
+    for (DraggableObject* hero : fighting)
+        if (hero->GetMergeController() && hero->GetMergeController()->mergeLevel <= MAX_REPLACED_MERGE_LEVEL)
+            replaceable.push_back(hero);
+    if (roster->eraserGrid && !replaceable.empty()) {
+        std::vector<GridCell*> room;
+        DraggableObject* weakest = *std::max_element(replaceable.begin(), replaceable.end(), denser);
+        const float weakestCells = static_cast<float>(weakest->gridSize.x * weakest->gridSize.y);
+        for (DraggableObject* hero : offered) {
+            const float heroCells = static_cast<float>(hero->gridSize.x * hero->gridSize.y);
+            const bool denserByFar =
+                Strength(*hero) / heroCells >= Strength(*weakest) / weakestCells * REPLACE_RATIO;
+            if (denserByFar && (heroCells < weakestCells || Strength(*hero) >= Strength(*weakest)) &&
+                SnugFootprint(*battle, hero->gridSize, weakest, room)) {
+                drag(weakest, roster->eraserGrid->transform().position());
+                return true;
+            }
         }
-    // 6. Re-roll an offer that cannot be used, or an empty one while there is room, when the gold
-    //    allows.
+    }
+    // 4. Two equal fighting heroes: the merged one is stronger and leaves room for the next offer.
+    for (DraggableObject* target : fighting)
+        for (DraggableObject* hero : fighting)
+            if (mergeable(hero, target)) {
+                drag(hero, target->transform().position());
+                return true;
+            }
+    // 5. Two equal offered heroes merge on the backpack, to be placed stronger.
+    for (DraggableObject* hero : offered)
+        for (DraggableObject* target : offered)
+            if (mergeable(hero, target)) {
+                drag(hero, target->transform().position());
+                return true;
+            }
+    // 6. Re-roll an offer that cannot be used while the gold allows: each new one may bring a
+    //    hero that fits, merges or replaces a weak one.
     SummonHeroButton* summon = engine_.FindObjectOfType<SummonHeroButton>();
-    const bool room = battle->GetAvailableCellCount() > 0;
-    if (summon && summonsThisWave_ < MAX_SUMMONS_PER_WAVE && (room || !offered.empty()) &&
-        Balance(ResourceType::Gold) >= summon->currentCost && TapButton(summon->summonButton.Get())) {
+    if (summon && summonsThisWave_ < MAX_SUMMONS_PER_WAVE && Balance(ResourceType::Gold) >= summon->currentCost &&
+        TapButton(summon->summonButton.Get())) {
         ++summonsThisWave_;
         return true;
     }
     return false;
+}
+
+void AutoplayBot::LogBoard(int wave) const {
+    BackpackManager* roster = BackpackManager::Instance();
+    const GridController* battle = roster ? roster->gameplayGrid.Get() : nullptr;
+    if (!battle) return;
+    // "level 9 wave 2: gold 35, gems 167, free cells 1; Slinger 1x2 merge 1 card 2 (41), ...; strength 184"
+    std::string heroes;
+    float total = 0;
+    for (DraggableObject* hero : Heroes()) {
+        HeroMergeController* merge = hero->GetMergeController();
+        const HeroStatSO* stat = merge ? merge->GetHeroStatSO() : nullptr;
+        if (hero->GetPlacedGrid() != battle || !stat) continue;
+        const float strength = Strength(*hero);
+        total += strength;
+        heroes += fmt::format("{}{} {}x{} merge {} card {} ({:.0f})", heroes.empty() ? "" : ", ", stat->name,
+                              hero->gridSize.x, hero->gridSize.y, merge->mergeLevel, stat->GetCardLevel(), strength);
+    }
+    engine::Log::Info(fmt::format("AutoplayBot | level {} wave {}: gold {}, gems {}, free cells {}; {}; strength {:.0f}",
+                                  current_.level, wave + 1, Balance(ResourceType::Gold), Balance(ResourceType::Gem),
+                                  battle->GetAvailableCellCount(), heroes, total));
+}
+
+float AutoplayBot::Strength(DraggableObject& hero) {
+    HeroMergeController* merge = hero.GetMergeController();
+    const HeroStatSO* stat = merge ? merge->GetHeroStatSO() : nullptr;
+    if (!stat) return 0.0f;
+    const int level = merge->mergeLevel;
+    const float special = stat->GetSpecialAttackDamage(hero.gridSize, level) /
+                          std::max(stat->GetSpecialAttackCooldown(hero.gridSize), 1.0f);
+    return stat->GetDamage(hero.gridSize, level) / stat->GetAttackCooldown(level) + special;
+}
+
+bool AutoplayBot::TapUnlockableLock(const GridController& battle) {
+    if (unlockTaps_ >= MAX_UNLOCK_TAPS) return false;
+    for (int row = 0; row < battle.gridSize.y; ++row)
+        for (int column = 0; column < battle.gridSize.x; ++column) {
+            GridCell* cell = battle.GetGridCell(battle.CellPosition(column, row));
+            GridCellLock* lock = cell ? cell->lockIcon.Get() : nullptr;
+            if (!cell || !cell->isLocked || !lock || !lock->IsCellLocked()) continue;
+            ++unlockTaps_;
+            unlockAdTried_ = false;
+            fingers_.Tap(ScreenOf(lock->transform().position()), 10);
+            return true;
+        }
+    return false;
+}
+
+bool AutoplayBot::SnugFootprint(const GridController& grid, glm::ivec2 size, const DraggableObject* leaving,
+                                std::vector<GridCell*>& cells) {
+    const auto blocked = [&](int column, int row) {
+        if (column < 0 || row < 0 || column >= grid.gridSize.x || row >= grid.gridSize.y) return true;
+        const GridCell* cell = grid.GetGridCell(grid.CellPosition(column, row));
+        return !cell || !(leaving ? cell->IsAvailable(leaving) : cell->IsAvailable());
+    };
+    int best = -1;
+    glm::ivec2 bestCorner{0};
+    for (int row = 0; row + size.y <= grid.gridSize.y; ++row)
+        for (int column = 0; column + size.x <= grid.gridSize.x; ++column) {
+            bool fits = true;
+            for (int c = 0; c < size.x && fits; ++c)
+                for (int r = 0; r < size.y && fits; ++r) fits = !blocked(column + c, row + r);
+            if (!fits) continue;
+            // Sides against an edge, a hero or a lock: the more, the less room is cut in pieces.
+            int touching = 0;
+            for (int c = 0; c < size.x; ++c) touching += blocked(column + c, row - 1) + blocked(column + c, row + size.y);
+            for (int r = 0; r < size.y; ++r) touching += blocked(column - 1, row + r) + blocked(column + size.x, row + r);
+            if (touching > best) {
+                best = touching;
+                bestCorner = {column, row};
+            }
+        }
+    cells.clear();
+    if (best < 0) return false;
+    for (int c = 0; c < size.x; ++c)
+        for (int r = 0; r < size.y; ++r)
+            cells.push_back(grid.GetGridCell(grid.CellPosition(bestCorner.x + c, bestCorner.y + r)));
+    return true;
 }
 
 bool AutoplayBot::FollowTutorial() {

@@ -94,6 +94,18 @@ private:
     bool HandleBattlePopups();
     bool PlanPlacement();
     bool FireSpecials();
+    // Taps the first padlock of the battle grid (row by row) while taps are left this battle.
+    bool TapUnlockableLock(const GridController& battle);
+    // The free rectangle of `size` on `grid` whose sides touch the most edges, heroes and locks,
+    // so that the free room left stays in one piece; false when none fits.
+    // Cells of `leaving` count as free.
+    static bool SnugFootprint(const GridController& grid, glm::ivec2 size, const DraggableObject* leaving,
+                              std::vector<GridCell*>& cells);
+    // One information line on the battle grid's heroes and the balances as wave `wave` starts,
+    // for following the balance of a run (--verbose).
+    void LogBoard(int wave) const;
+    // What the hero's info shows, as one figure: damage per second of its shots and its special.
+    static float Strength(DraggableObject& hero);
     // In the tutorial's battle: does what its hand shows, and nothing else. False when no tutorial
     // step is running (then the battle is played as any other).
     bool FollowTutorial();
@@ -130,6 +142,8 @@ private:
     int reviveTaps_ = 0;
     int summonsThisWave_ = 0;
     int placementSteps_ = 0;
+    int unlockTaps_ = 0;
+    bool unlockAdTried_ = false;  // for the padlock tapped last
     int lastWaveIndex_ = -1;
     int lastCastleHp_ = -1;
     int64_t lastGold_ = -1;

@@ -226,10 +226,27 @@ bool AutoplayMetaLoop::Wants(const BaseRewardController& offer) const {
     const auto* paid = dynamic_cast<const CurrencyRewardController*>(&offer);
     if (!paid) return false;
     if (paid->cost == 0) return true;
-    // Bought: cards only, and only with what is left over the gems kept for a revive.
-    if (dynamic_cast<const ResourceItemSO*>(offer.item)) return false;
+    // Bought only with what is left over the gems kept for a revive: cards, and gold when it
+    // pays for an upgrade whose fragments are there.
     const int64_t reserve = paid->resourceType == ResourceType::Gem ? gemReserve_ : 0;
-    return Balance(paid->resourceType) >= paid->cost + reserve;
+    if (Balance(paid->resourceType) < paid->cost + reserve) return false;
+    if (const auto* currency = dynamic_cast<const ResourceItemSO*>(offer.item))
+        return currency->resourceType == ResourceType::Gold && paid->resourceType != ResourceType::Gold &&
+               UpgradeWithin(offer.rewardAmount);
+    return true;
+}
+
+bool AutoplayMetaLoop::UpgradeWithin(int64_t extraGold) const {
+    HeroPanelManager* panel = HeroPanelManager::Instance();
+    if (!panel) return false;
+    const int64_t gold = Balance(ResourceType::Gold);
+    for (const engine::Ref<HeroCardController>& view : panel->cardList) {
+        const HeroCardSO* card = view ? view->heroSO : nullptr;
+        if (card && card->CanBeUpgraded() && card->GetUpgradeGoldCost() > gold &&
+            card->GetUpgradeGoldCost() <= gold + extraGold)
+            return true;
+    }
+    return false;
 }
 
 bool AutoplayMetaLoop::ShopStep() {

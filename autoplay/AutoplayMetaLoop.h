@@ -98,6 +98,8 @@ private:
     HeroCardController* CheapestUpgrade() const;
     // Whether the bot wants `offer` now and can pay for it.
     bool Wants(const BaseRewardController& offer) const;
+    // An owned card has the fragments for its upgrade and lacks gold that `extraGold` would make up.
+    bool UpgradeWithin(int64_t extraGold) const;
     // Taps the menu's tab of `type` unless it is selected; true while switching to it or while
     // its screen slides in.
     bool SwitchTab(MenuType type);

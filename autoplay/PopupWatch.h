@@ -2,6 +2,8 @@
 // or the slide to end.
 #pragma once
 
+#include "engine/Object.h"
+
 namespace game::autoplay {
 
 // Frames between two looks of the bot at the game while nothing is being done.
@@ -10,11 +12,13 @@ inline constexpr int THINK_INTERVAL = 4;
 inline constexpr int POPUP_SETTLE_FRAMES = 40;
 
 struct PopupWatch {
-    const void* popup = nullptr;
+    // Held as a handle, not an address: a popup of a scene loaded since may sit at the address of
+    // a gone one, and must not inherit its looks.
+    engine::Ref<const engine::Object> popup;
     int looks = 0;
     // Called once per look: true once `shown` has been the one looked at for long enough.
-    bool Settled(const void* shown) {
-        if (shown != popup) {
+    bool Settled(const engine::Object* shown) {
+        if (popup.Get() != shown) {
             popup = shown;
             looks = 0;
         }

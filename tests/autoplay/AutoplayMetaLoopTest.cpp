@@ -15,6 +15,7 @@
 #include "progression/BaseRewardController.h"
 #include "progression/DailyPopup.h"
 #include "progression/DailyRewardSaveData.h"
+#include "progression/HeroCardSO.h"
 #include "progression/MissionSO.h"
 #include "tests/autoplay/GameFixture.h"
 
@@ -63,6 +64,39 @@ TEST_F(GameFixture, BetweenLevelsTheBotClaimsTheDayMissionStagesOffersAndUpgrade
     int offerClaims = 0;
     for (const BaseRewardController* offer : offers) offerClaims += offer->saveData.currentReceivingAmount;
     EXPECT_EQ(offerClaims, report.offersClaimed);
+    EXPECT_EQ(game.ErrorLogs(), "");
+}
+
+TEST_F(GameFixture, TheBotBuysGoldWithGemsOnlyForAnUpgradeItHasTheFragmentsFor) {
+    GameInstance game(db);
+    gk::test::SkipTutorial();
+    // Three cards ready for their first upgrade and no gold: the day's reward pays for two of
+    // them, the third needs gold from the shop.
+    GameInstance::SetBalance(ResourceType::Gold, 0);
+    GameInstance::SetBalance(ResourceType::Gem, 100);
+    int ready = 0;
+    for (const auto& kind : db.heroes()) {
+        auto& card = const_cast<HeroCardSO&>(kind->card);
+        if (!card.GetUnlockState() || ready == 3) continue;
+        card.IncreaseCardAmount(card.totalCardAmount[0]);
+        ++ready;
+    }
+    ASSERT_EQ(ready, 3);
+    autoplay::BotOptions bot;
+    bot.levels = 1;
+    const autoplay::RunResult run = game.Play(bot, 1);
+    ASSERT_TRUE(run.completed) << run.error << "\n" << game.ErrorLogs();
+    int bought = 0;
+    for (size_t i = 0; i < run.claims.size(); ++i) {
+        if (run.claims[i].what != "offer OfferGemGold") continue;
+        ++bought;
+        // Each sack of gold is spent at once on the upgrade it was bought for.
+        ASSERT_LT(i + 1, run.claims.size()) << "gold bought and never spent";
+        EXPECT_TRUE(run.claims[i + 1].what.starts_with("upgrade ")) << "gold bought, then " << run.claims[i + 1].what;
+        EXPECT_LT(run.claims[i].after.gems, run.claims[i].before.gems);
+    }
+    EXPECT_GE(bought, 1);
+    EXPECT_GE(run.report.cardsUpgraded, 3);
     EXPECT_EQ(game.ErrorLogs(), "");
 }
 

@@ -21,6 +21,7 @@
 #include "content/scenes/GameScenes.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
+#include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/backend/headless/TouchScript.h"
@@ -92,12 +93,14 @@ Copies CountCopies(GameInstance& game, const std::string& name) {
     return c;
 }
 
-// A battle of the player's current level, entered as from the menu.
+// A battle of the player's current level, entered as from the menu. The shared generator is
+// seeded first, so the heroes offered do not depend on what the tests before this one drew.
 struct Battle {
     GameInstance game;
     engine::TouchScript fingers{game.h};
 
     explicit Battle(const ContentDatabase& db) : game(db) {
+        engine::Random::Seed(1);
         game.EnterBattle();
     }
 

@@ -36,6 +36,8 @@ struct GameInstance {
     engine::Harness h;
 
     const game::ContentDatabase& db;
+    // Runs the bootstrap scene no faster than real time (for a backend answering over the network).
+    bool paceStartUp = false;
 
     explicit GameInstance(const game::ContentDatabase& content) : db(content) {
         engine::Screen::SetSize(540, 960);
@@ -105,6 +107,7 @@ struct GameInstance {
         options.bot.KeepRevivePrice(db.economy());
         options.seed = seed;
         options.afterFrame = std::move(afterFrame);
+        options.paceStartUp = paceStartUp;
         return game::autoplay::RunHeadless(h.engine(), options);
     }
 

@@ -81,9 +81,10 @@ protected:
         for (const std::string& secret : secrets) EXPECT_FALSE(secret.empty()) << "the content should carry placeholder keys";
         return secrets;
     }
-    // A launch played through the tutorial and the first level, the bootstrap at real time.
+    // A launch played through the tutorial and the first level, the bootstrap at real time while the
+    // backend is asked.
     autoplay::RunResult PlayTwoLevels(GameInstance& game) {
-        game.paceStartUp = true;
+        game.startUpPacing = autoplay::StartUpPacing::WhileRequestsInFlight;
         autoplay::BotOptions bot;
         bot.playMeta = false;
         autoplay::RunResult run = game.Play(bot);

@@ -36,8 +36,8 @@ struct GameInstance {
     engine::Harness h;
 
     const game::ContentDatabase& db;
-    // Runs the bootstrap scene no faster than real time (for a backend answering over the network).
-    bool paceStartUp = false;
+    // How the bootstrap keeps up with real time (for a backend answering over the network).
+    game::autoplay::StartUpPacing startUpPacing = game::autoplay::StartUpPacing::None;
 
     explicit GameInstance(const game::ContentDatabase& content) : db(content) {
         engine::Screen::SetSize(540, 960);
@@ -107,7 +107,7 @@ struct GameInstance {
         options.bot.KeepRevivePrice(db.economy());
         options.seed = seed;
         options.afterFrame = std::move(afterFrame);
-        options.paceStartUp = paceStartUp;
+        options.startUpPacing = startUpPacing;
         return game::autoplay::RunHeadless(h.engine(), options);
     }
 

@@ -3,10 +3,13 @@
 // in which case the game still starts and plays, says once what failed, and leaks nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "content/scenes/BootstrapScene.h"
 #include "engine/Json.h"
@@ -165,28 +168,42 @@ TEST_F(BeaconlyticsScenario, AShortPlayIsStoredByTheBackendAndItsRemoteConfigura
 
 namespace {
 
+// Where the game is pointed: the loopback server, a port nobody listens on, or the server's port
+// over plain http.
 enum class Target { Server, RefusedPort, PlainHttp };
+// What the server presents, and what the game trusts.
+enum class Certificate { Trusted, FromAnUntrustedAuthority, ForAnotherHost };
+// Which endpoints misbehave: all of them, or only those used once the session is open.
+enum class FaultOn { EveryEndpoint, RemoteConfig, Events };
 
 struct FaultCase {
     const char* name;
-    Target target = Target::Server;
-    ServerFault fault;  // on every endpoint
-    gk::test::ServedCertificate served = gk::test::ServedCertificate::ForThisHost;
-    bool untrustedCa = false;
-    const char* logged;  // a fragment of the one line that says what failed; null: nothing fails
+    Target target;
+    Certificate certificate;
+    ServerFault fault;
+    FaultOn on;
+    const char* logged;  // a fragment of the one warning that says what failed; null: nothing fails
 };
 
 std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.name; }
 
+using Kind = ServerFault::Kind;
 const FaultCase FAULTS[] = {
-    {"ConnectionRefused", Target::RefusedPort, {}, {}, false, "Failed to connect"},
-    {"ServerNeverAnswers", Target::Server, {ServerFault::Kind::Hang}, {}, false, "imed out"},
-    {"Http500", Target::Server, {ServerFault::Kind::ServerError}, {}, false, "HTTP 500"},
-    {"BodyNotJson", Target::Server, {ServerFault::Kind::InvalidBody}, {}, false, "not JSON"},
-    {"UntrustedCertificateAuthority", Target::Server, {}, {}, true, "certificate"},
-    {"CertificateForAnotherHost", Target::Server, {}, gk::test::ServedCertificate::ForOtherHost, false, "certificate"},
-    {"SlowServerWithinTheTimeOut", Target::Server, {ServerFault::Kind::Delay, 400}, {}, false, nullptr},
-    {"PlainHttpBaseUrl", Target::PlainHttp, {}, {}, false, "must be https"},
+    {"ConnectionRefused", Target::RefusedPort, Certificate::Trusted, {}, FaultOn::EveryEndpoint, "Failed to connect"},
+    {"ServerNeverAnswers", Target::Server, Certificate::Trusted, {Kind::Hang}, FaultOn::EveryEndpoint, "timed out"},
+    {"Http500", Target::Server, Certificate::Trusted, {Kind::ServerError}, FaultOn::EveryEndpoint, "HTTP 500"},
+    {"BodyNotJson", Target::Server, Certificate::Trusted, {Kind::InvalidBody}, FaultOn::EveryEndpoint, "not JSON"},
+    {"UntrustedCertificateAuthority", Target::Server, Certificate::FromAnUntrustedAuthority, {}, FaultOn::EveryEndpoint,
+     "certificate"},
+    {"CertificateForAnotherHost", Target::Server, Certificate::ForAnotherHost, {}, FaultOn::EveryEndpoint,
+     "subject name"},
+    {"SlowServerWithinTheTimeOut", Target::Server, Certificate::Trusted, {Kind::Delay, 400}, FaultOn::EveryEndpoint, nullptr},
+    {"PlainHttpBaseUrl", Target::PlainHttp, Certificate::Trusted, {}, FaultOn::EveryEndpoint, "must be https"},
+    {"RemoteConfigurationFails", Target::Server, Certificate::Trusted, {Kind::ServerError}, FaultOn::RemoteConfig,
+     "RefreshRemoteConfigs error"},
+    {"EventsFailAfterTheSession", Target::Server, Certificate::Trusted, {Kind::ServerError}, FaultOn::Events, "HTTP 500"},
+    {"EventsNeverAnsweredAfterTheSession", Target::Server, Certificate::Trusted, {Kind::Hang}, FaultOn::Events,
+     "timed out"},
 };
 
 class BeaconlyticsFault : public BeaconlyticsScenario, public ::testing::WithParamInterface<FaultCase> {};
@@ -195,37 +212,52 @@ class BeaconlyticsFault : public BeaconlyticsScenario, public ::testing::WithPar
 
 TEST_P(BeaconlyticsFault, TheGameStartsAndPlaysAndTheFailureIsLoggedOnceWithoutSecrets) {
     const FaultCase& c = GetParam();
-    LoopbackHttps backend(nlohmann::ordered_json::object(), c.served);
-    for (size_t i = 0; i < tools::ENDPOINT_COUNT; ++i) backend.server().SetFault(static_cast<Endpoint>(i), c.fault);
+    LoopbackHttps backend(nlohmann::ordered_json::object(), c.certificate == Certificate::ForAnotherHost
+                                                                 ? gk::test::ServedCertificate::ForOtherHost
+                                                                 : gk::test::ServedCertificate::ForThisHost);
+    const std::vector<Endpoint> faulty = c.on == FaultOn::EveryEndpoint
+                                             ? std::vector<Endpoint>{Endpoint::NewSession, Endpoint::HandleRemoteConfig,
+                                                                     Endpoint::HandleAttribution, Endpoint::CustomEvent}
+                                         : c.on == FaultOn::RemoteConfig ? std::vector<Endpoint>{Endpoint::HandleRemoteConfig}
+                                                                         : std::vector<Endpoint>{Endpoint::HandleAttribution,
+                                                                                                 Endpoint::CustomEvent};
+    for (Endpoint endpoint : faulty) backend.server().SetFault(endpoint, c.fault);
+    const std::string& caFile =
+        c.certificate == Certificate::FromAnUntrustedAuthority ? backend.untrustedCaFile() : backend.caFile();
     switch (c.target) {
-        case Target::Server: PointAt(backend.baseUrl(), c.untrustedCa ? backend.untrustedCaFile() : backend.caFile()); break;
-        case Target::RefusedPort:
-            PointAt("https://127.0.0.1:" + std::to_string(gk::test::UnusedLoopbackPort()), backend.caFile());
-            break;
-        case Target::PlainHttp: PointAt("http://127.0.0.1:" + std::to_string(backend.port()), backend.caFile()); break;
+        case Target::Server: PointAt(backend.baseUrl(), caFile); break;
+        case Target::RefusedPort: PointAt(fmt::format("https://127.0.0.1:{}", gk::test::UnusedLoopbackPort()), caFile); break;
+        case Target::PlainHttp: PointAt(fmt::format("http://127.0.0.1:{}", backend.port()), caFile); break;
     }
     GameInstance game(db);
     PlayTwoLevels(game);
     EXPECT_FALSE(game.h.HasLog("did not finish within")) << "no start-up step should need its bound";
+    if (auto* client = game.h.engine().FindObjectOfType<beacon::BeaconBeaconlytics>()) SettleRequests(game, *client);
 
+    // One line, naming what failed, however many events followed.
     const std::vector<std::string> problems = BackendProblems(game.h);
     if (c.logged) {
         ASSERT_EQ(problems.size(), 1u) << gk::test::JoinedLines(problems);
         EXPECT_NE(problems[0].find(c.logged), std::string::npos) << problems[0];
-        EXPECT_EQ(backend.server().RowCount(Endpoint::NewSession), 0u);
-        EXPECT_EQ(backend.server().RowCount(Endpoint::CustomEvent), 0u);
     } else {
         EXPECT_EQ(gk::test::JoinedLines(problems), "");
-        EXPECT_EQ(backend.server().RowCount(Endpoint::NewSession), 1u);
-        EXPECT_EQ(backend.server().RowCount(Endpoint::HandleRemoteConfig), 1u);
+    }
+    const bool sessionOpens = c.target == Target::Server && c.certificate == Certificate::Trusted &&
+                              (c.on != FaultOn::EveryEndpoint || c.fault.kind == Kind::Delay);
+    EXPECT_EQ(backend.server().RowCount(Endpoint::NewSession), sessionOpens ? 1u : 0u);
+    if (!sessionOpens || c.on == FaultOn::Events) {
+        EXPECT_EQ(backend.server().RowCount(Endpoint::CustomEvent), 0u);
     }
     if (c.target == Target::PlainHttp) {
         EXPECT_EQ(backend.server().receivedCount(), 0u) << "nothing goes out in the clear";
     }
+    // A remote value the game asks for falls back to its default.
+    EXPECT_EQ(beacon::Beacon::Instance().REMOTECONFIG_Get<int>(REMOTE_KEY, -1), -1);
 
     std::vector<std::string> leaks = Secrets();
     if (auto* client = game.h.engine().FindObjectOfType<beacon::BeaconBeaconlytics>()) {
         leaks.push_back(client->deviceFacts().deviceUniqueIdentifier);
+        leaks.insert(leaks.end(), {client->session().GaID, client->session().SeID, client->session().DeID});
     }
     EXPECT_EQ(LinesContaining(game.h, leaks), "");
 }

@@ -218,10 +218,12 @@ TEST_F(BeaconPipeline, AnAnswerFromAnotherThreadIsTakenOnTheMainThread) {
                 answered = true;
             });
         });
+        // The answer is posted before the pipeline goes on: however slowly the thread starts, the
+        // step's bound (game time, stepped fast here) cannot run out first and leave the job queued.
+        worker.join();
         co_await engine::WaitUntil([&] { return answered.load(); });
     };
     ASSERT_TRUE(RunPipeline());
-    worker.join();
     EXPECT_EQ(answeredOn, std::this_thread::get_id());
     EXPECT_EQ(h.CountLogs(engine::LogType::Warning, "step skipped"), 0u);
 }

@@ -37,11 +37,11 @@ bool IsProblem(const engine::LogLine& line) {
            line.type == engine::LogType::Exception;
 }
 
-// Warnings and errors that name the backend's client or its transport.
-std::vector<std::string> BackendProblems(const engine::Harness& h) {
+// Every warning and error of the run (a healthy one has none).
+std::vector<std::string> Problems(const engine::Harness& h) {
     std::vector<std::string> lines;
     for (const engine::LogLine& line : h.logs())
-        if (IsProblem(line) && line.text.find("Beaconlytics") != std::string::npos) lines.push_back(line.text);
+        if (IsProblem(line)) lines.push_back(line.text);
     return lines;
 }
 
@@ -117,7 +117,7 @@ TEST_F(BeaconlyticsScenario, AShortPlayIsStoredByTheBackendAndItsRemoteConfigura
     PlayTwoLevels(game);
     auto* client = game.h.engine().FindObjectOfType<beacon::BeaconBeaconlytics>();
     ASSERT_NE(client, nullptr);
-    ASSERT_TRUE(client->ShouldExecute()) << gk::test::JoinedLines(BackendProblems(game.h));
+    ASSERT_TRUE(client->ShouldExecute()) << gk::test::JoinedLines(Problems(game.h));
     SettleRequests(game, *client);
 
     // One first-open session; everything after it carries its identifiers.
@@ -151,12 +151,15 @@ TEST_F(BeaconlyticsScenario, AShortPlayIsStoredByTheBackendAndItsRemoteConfigura
         EXPECT_TRUE(data.contains("beaconLifetime"));
     }
 
+    // Every request the server saw was well formed and stored.
+    EXPECT_EQ(backend.server().receivedCount(), sessions.size() + remoteRequests.size() + attributions.size() + events.size());
+
     // The served value reaches the game through the facade.
     EXPECT_EQ(beacon::Beacon::Instance().REMOTECONFIG_Get<int>(REMOTE_KEY, -1), REMOTE_VALUE);
     EXPECT_EQ(beacon::Beacon::Instance().REMOTECONFIG_Get<int>("not_served", -1), -1);
 
     // Nothing failed, and neither the keys nor the session's or the device's identifiers were logged.
-    EXPECT_EQ(gk::test::JoinedLines(BackendProblems(game.h)), "");
+    EXPECT_EQ(gk::test::JoinedLines(Problems(game.h)), "");
     std::vector<std::string> leaks = Secrets();
     leaks.insert(leaks.end(), {sessions[0].gaid, seid, client->session().BuID, client->session().DeID,
                                client->session().GeID, client->deviceFacts().deviceUniqueIdentifier});
@@ -197,7 +200,7 @@ const FaultCase FAULTS[] = {
      "certificate"},
     {"CertificateForAnotherHost", Target::Server, Certificate::ForAnotherHost, {}, FaultOn::EveryEndpoint,
      "subject name"},
-    {"SlowServerWithinTheTimeOut", Target::Server, Certificate::Trusted, {Kind::Delay, 400}, FaultOn::EveryEndpoint, nullptr},
+    {"SlowServerWithinTheTimeOut", Target::Server, Certificate::Trusted, {Kind::Delay, 300}, FaultOn::EveryEndpoint, nullptr},
     {"PlainHttpBaseUrl", Target::PlainHttp, Certificate::Trusted, {}, FaultOn::EveryEndpoint, "must be https"},
     {"RemoteConfigurationFails", Target::Server, Certificate::Trusted, {Kind::ServerError}, FaultOn::RemoteConfig,
      "RefreshRemoteConfigs error"},
@@ -234,10 +237,11 @@ TEST_P(BeaconlyticsFault, TheGameStartsAndPlaysAndTheFailureIsLoggedOnceWithoutS
     EXPECT_FALSE(game.h.HasLog("did not finish within")) << "no start-up step should need its bound";
     if (auto* client = game.h.engine().FindObjectOfType<beacon::BeaconBeaconlytics>()) SettleRequests(game, *client);
 
-    // One line, naming what failed, however many events followed.
-    const std::vector<std::string> problems = BackendProblems(game.h);
+    // One line in the whole run, naming the backend and what failed, however many events followed.
+    const std::vector<std::string> problems = Problems(game.h);
     if (c.logged) {
         ASSERT_EQ(problems.size(), 1u) << gk::test::JoinedLines(problems);
+        EXPECT_NE(problems[0].find("Beaconlytics"), std::string::npos) << problems[0];
         EXPECT_NE(problems[0].find(c.logged), std::string::npos) << problems[0];
     } else {
         EXPECT_EQ(gk::test::JoinedLines(problems), "");

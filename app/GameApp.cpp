@@ -108,7 +108,7 @@ int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t
     run.bot.levels = options.levels > 0 ? options.levels : DEFAULT_HEADLESS_LEVELS;
     run.bot.KeepRevivePrice(economy);
     // With the analytics backend in use its answers take real time; the bootstrap waits for them.
-    run.paceStartUp = !content.sdk().beaconlytics_eventUrl.empty();
+    if (!content.sdk().beaconlytics_eventUrl.empty()) run.startUpPacing = game::autoplay::StartUpPacing::RealTime;
     run.print = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);

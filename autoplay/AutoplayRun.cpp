@@ -9,6 +9,7 @@
 #include "content/scenes/BootstrapScene.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/HttpPollSystem.h"
 #include "engine/SaveHealth.h"
 
 namespace game::autoplay {
@@ -34,6 +35,39 @@ private:
     bool owned_;
 };
 
+// Sleeps before bootstrap frames so that, while pacing, game time runs no faster than real time.
+class StartUpPacer {
+public:
+    explicit StartUpPacer(StartUpPacing pacing) : pacing_(pacing) {}
+
+    void BeforeFrame(engine::Engine& engine) {
+        if (!Paced(engine)) {
+            from_.reset();
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!from_) from_ = Reference{now, engine.time().unscaledTime};
+        const std::chrono::duration<double> gameElapsed(engine.time().unscaledTime - from_->gameTime);
+        std::this_thread::sleep_until(from_->realTime + std::chrono::duration_cast<std::chrono::steady_clock::duration>(gameElapsed));
+    }
+
+private:
+    struct Reference {
+        std::chrono::steady_clock::time_point realTime;
+        double gameTime = 0;
+    };
+
+    bool Paced(engine::Engine& engine) const {
+        if (pacing_ == StartUpPacing::None || engine.activeScene().buildIndex() != BOOTSTRAP_SCENE) return false;
+        if (pacing_ == StartUpPacing::RealTime) return true;
+        const engine::HttpPollSystem* http = engine.FindSystem<engine::HttpPollSystem>();
+        return http && http->InFlightCount() > 0;
+    }
+
+    StartUpPacing pacing_;
+    std::optional<Reference> from_;  // where the paced stretch began
+};
+
 }  // namespace
 
 RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
@@ -48,8 +82,7 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
     };
 
     engine.LoadSceneNow(BOOTSTRAP_SCENE);
-    const auto realStart = std::chrono::steady_clock::now();
-    const double gameStart = engine.time().unscaledTime;
+    StartUpPacer pacer(options.startUpPacing);
     // The allowance runs from the end of the previous level, so replays and the tutorial get their own.
     size_t levelsSeen = 0;
     double levelStart = 0;
@@ -63,10 +96,7 @@ RunResult RunHeadless(engine::Engine& engine, const RunOptions& options) {
                            " s of play without finishing a level";
             break;
         }
-        if (options.paceStartUp && engine.activeScene().buildIndex() == BOOTSTRAP_SCENE) {
-            const std::chrono::duration<double> gameElapsed(engine.time().unscaledTime - gameStart);
-            std::this_thread::sleep_until(realStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(gameElapsed));
-        }
+        pacer.BeforeFrame(engine);
         bot.BeforeFrame();
         stopwatch.BeforeStep();
         engine.Step(options.frameSeconds);

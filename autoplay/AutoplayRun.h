@@ -16,6 +16,17 @@ class Engine;
 
 namespace game::autoplay {
 
+// How the bootstrap scene's frames keep up with real time. The start-up pipeline's steps are
+// bounded in game time, and an outside service answering over the network (the analytics backend)
+// needs its real seconds.
+enum class StartUpPacing {
+    None,      // as fast as the rest of the run
+    RealTime,  // the whole bootstrap no faster than real time, as on a device
+    // No faster than real time only while HTTP requests are in flight: the network gets its real
+    // seconds, the fixed waits of the pipeline do not cost any.
+    WhileRequestsInFlight,
+};
+
 struct RunOptions {
     BotOptions bot;
     uint64_t seed = 0;  // recorded in the report; the caller seeds the generator
@@ -27,10 +38,7 @@ struct RunOptions {
     std::function<void(const std::string&)> print;
     // Called after every frame: where a test watches the game or changes a service under it.
     std::function<void()> afterFrame;
-    // Runs the bootstrap scene no faster than real time, as on a device: the start-up pipeline's
-    // steps are bounded in game time, and an outside service answering over the network (the
-    // analytics backend) needs its real seconds. Off, the bootstrap runs as fast as the rest.
-    bool paceStartUp = false;
+    StartUpPacing startUpPacing = StartUpPacing::None;
 };
 
 struct RunResult {

@@ -23,6 +23,13 @@ bool HttpPollSystem::IsAttached(const HttpClient& client) const {
     return std::find(clients_.begin(), clients_.end(), &client) != clients_.end();
 }
 
+size_t HttpPollSystem::InFlightCount() const {
+    size_t count = 0;
+    for (const HttpClient* client : clients_)
+        if (client) count += client->InFlightCount();
+    return count;
+}
+
 void HttpPollSystem::OnFrameStart() {
     polling_ = true;
     // By index: a callback may attach another client.

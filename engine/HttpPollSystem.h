@@ -17,6 +17,8 @@ public:
     void Attach(HttpClient& client);
     void Detach(HttpClient& client);
     bool IsAttached(const HttpClient& client) const;
+    // Requests started and not yet answered, over every attached client.
+    size_t InFlightCount() const;
 
     void OnFrameStart() override;
 

@@ -231,7 +231,8 @@ engine::Routine BeaconBeaconlytics::NewSession(bool isFirstOpen) {
 void BeaconBeaconlytics::OnNewSessionAnswer(bool isFirstOpen, const BeaconlyticsResponseNewSession* session, const std::string& error) {
     initialized_ = true;
     if (!session) {
-        engine::Log::Warning(name() + ".InitializeAsync NewSession GaID: Error: " + error);
+        engine::Log::Warning(name() + ".InitializeAsync NewSession GaID: Error: " + error +
+                             " (no session: nothing more is sent to Beaconlytics in this run)");
         initializedWithErrors_ = true;
         return;
     }
@@ -297,14 +298,35 @@ void BeaconBeaconlytics::CustomEvent(const std::string& key, const Parameters& p
     const std::string prefix = name() + ".CustomEvent";
     engine::Log::Info(fmt::format("{} key: {} , value: {}", prefix, labelled, text));
     const int64_t lifetime = Beacon::Beaconlytics.FunctionTotalPlaytime ? Beacon::Beaconlytics.FunctionTotalPlaytime() : 0;
+    const Self self(this);
     static_cast<void>(api_.CustomEvent(
         session_.GaID, session_.SeID, labelled, parameters, lifetime,
-        [prefix, labelled, text](const BeaconlyticsResponseCustomEvent&) {
+        [self, prefix, labelled, text](const BeaconlyticsResponseCustomEvent&) {
+            if (BeaconBeaconlytics* client = self.Get()) client->OnRequestGotThrough();
             engine::Log::Info(fmt::format("{} success key: {} , value: {}", prefix, labelled, text));
         },
-        [prefix, labelled, text](const BeaconlyticsResponse& failure) {
-            engine::Log::Warning(fmt::format("{} error key: {} , value: {} , error: {}", prefix, labelled, text, failure.Error));
+        [self, prefix, labelled, text](const BeaconlyticsResponse& failure) {
+            const std::string line = fmt::format("{} error key: {} , value: {} , error: {}", prefix, labelled, text, failure.Error);
+            if (BeaconBeaconlytics* client = self.Get()) client->OnRequestFailed(line);
+            else engine::Log::Warning(line);
         }));
+}
+
+void BeaconBeaconlytics::OnRequestFailed(const std::string& line) {
+    if (failureLogged_) {
+        ++failuresNotLogged_;
+        return;
+    }
+    failureLogged_ = true;
+    engine::Log::Warning(line + " (further failed Beaconlytics requests are not logged until one gets through)");
+}
+
+void BeaconBeaconlytics::OnRequestGotThrough() {
+    if (!failureLogged_) return;
+    engine::Log::Info(fmt::format("{}: requests get through again; {} more failed meanwhile without a log line", name(),
+                                  failuresNotLogged_));
+    failureLogged_ = false;
+    failuresNotLogged_ = 0;
 }
 
 void BeaconBeaconlytics::CustomEvent(const std::string& key, float value) {
@@ -336,11 +358,17 @@ void BeaconBeaconlytics::HandleAttribution(const Parameters& parameters) {
     const std::string text = BeaconEnvironment::IsDevelopmentBuild() ? LogText(parameters) : std::string(HIDDEN);
     const std::string prefix = name() + ".HandleAttribution";
     engine::Log::Info(fmt::format("{} value: {}", prefix, text));
+    const Self self(this);
     static_cast<void>(api_.HandleAttribution(
         session_, parameters,
-        [prefix, text](const BeaconlyticsResponseHandleAttribution&) { engine::Log::Info(fmt::format("{} success value: {}", prefix, text)); },
-        [prefix, text](const BeaconlyticsResponse& failure) {
-            engine::Log::Warning(fmt::format("{} error value: {} , error: {}", prefix, text, failure.Error));
+        [self, prefix, text](const BeaconlyticsResponseHandleAttribution&) {
+            if (BeaconBeaconlytics* client = self.Get()) client->OnRequestGotThrough();
+            engine::Log::Info(fmt::format("{} success value: {}", prefix, text));
+        },
+        [self, prefix, text](const BeaconlyticsResponse& failure) {
+            const std::string line = fmt::format("{} error value: {} , error: {}", prefix, text, failure.Error);
+            if (BeaconBeaconlytics* client = self.Get()) client->OnRequestFailed(line);
+            else engine::Log::Warning(line);
         }));
 }
 

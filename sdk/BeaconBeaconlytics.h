@@ -6,7 +6,8 @@
 // Implements: registration into the facade's Beaconlytics slots and analytics lists (only on a
 // device, with beaconlytics_isEnabled and both https base URLs set); the start-up routine, the
 // new-session and remote-configuration routines; event labelling; "beaconLifetime" on a copy of
-// every custom event's parameters.
+// every custom event's parameters; one warning for a run of failed events and attributions (the
+// first, naming its key and error), not one per event.
 // Deliberately not: queueing events before the first session (they are dropped), retries, periodic
 // remote-configuration refreshes, the synchronous Initialize.
 //
@@ -114,6 +115,10 @@ private:
     void Register();
     void OnNewSessionAnswer(bool isFirstOpen, const BeaconlyticsResponseNewSession* session, const std::string& error);
     void SendEvent(const std::string& key, Parameters parameters);  // labels and sends
+    // A failed event or attribution is logged only when it is the first since one got through, so a
+    // backend that stops answering costs one warning, not one per event.
+    void OnRequestFailed(const std::string& line);
+    void OnRequestGotThrough();
     std::string LogText(const Parameters& parameters) const;
 
     // The transport it made when created without one (the game); declared first so that it outlives
@@ -131,6 +136,8 @@ private:
     std::string exid_;
     std::string exidx_;
     std::optional<nlohmann::json> rc_;  // none until a remote configuration arrived
+    bool failureLogged_ = false;  // a failed request was logged and none has got through since
+    size_t failuresNotLogged_ = 0;
     std::string gameId_;
     BeaconDeviceFacts facts_;
 };

@@ -36,6 +36,8 @@ struct GameInstance {
     engine::Harness h;
 
     const game::ContentDatabase& db;
+    // How the bootstrap keeps up with real time (for a backend answering over the network).
+    game::autoplay::StartUpPacing startUpPacing = game::autoplay::StartUpPacing::None;
 
     explicit GameInstance(const game::ContentDatabase& content) : db(content) {
         engine::Screen::SetSize(540, 960);
@@ -105,6 +107,7 @@ struct GameInstance {
         options.bot.KeepRevivePrice(db.economy());
         options.seed = seed;
         options.afterFrame = std::move(afterFrame);
+        options.startUpPacing = startUpPacing;
         return game::autoplay::RunHeadless(h.engine(), options);
     }
 

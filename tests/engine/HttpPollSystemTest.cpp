@@ -23,9 +23,10 @@ public:
         g_trace->push_back(tag_ + ".poll");
         if (onPoll) onPoll();
     }
-    size_t InFlightCount() const override { return 0; }
+    size_t InFlightCount() const override { return inFlight; }
     void CancelAll() override {}
     std::function<void()> onPoll;
+    size_t inFlight = 0;
 
 private:
     std::string tag_;
@@ -84,4 +85,18 @@ TEST_F(HttpPollSystemTest, AClientMayBeDetachedFromInsideAPoll) {
     EXPECT_EQ(trace, std::vector<std::string>{"a.poll"});
     EXPECT_FALSE(polls.IsAttached(a));
     EXPECT_FALSE(polls.IsAttached(b));
+}
+
+TEST_F(HttpPollSystemTest, CountsTheRequestsInFlightOfTheAttachedClientsOnly) {
+    Harness h;
+    HttpPollSystem& polls = h.engine().GetSystem<HttpPollSystem>();
+    FakeHttpClient a("a"), b("b");
+    a.inFlight = 2;
+    b.inFlight = 3;
+    EXPECT_EQ(polls.InFlightCount(), 0u);
+    polls.Attach(a);
+    polls.Attach(b);
+    EXPECT_EQ(polls.InFlightCount(), 5u);
+    polls.Detach(b);
+    EXPECT_EQ(polls.InFlightCount(), 2u);
 }

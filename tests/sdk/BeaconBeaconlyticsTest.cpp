@@ -535,6 +535,30 @@ TEST_F(BeaconBeaconlyticsTest, RequestsBeyondTheConfiguredCapAreDroppedWithOneLo
     EXPECT_FLOAT_EQ(http.sent.back().request.timeoutSeconds, 1.0f);
 }
 
+TEST_F(BeaconBeaconlyticsTest, FailedEventsAreLoggedOnceUntilOneGetsThrough) {
+    OpenSession();
+    const auto failureLines = [&] { return harness.CountLogs(engine::LogType::Warning, "error key: "); };
+    for (int level = 1; level <= 4; ++level) Beacon::ActionsAnalyticsLevelStart.Raise(level);
+    Beacon::Beaconlytics.ActionAttributionChanged("conversion", "{}", "onConversionDataSuccess");
+    const std::vector<size_t> events = http.SentTo(CUSTOM_EVENT);
+    ASSERT_EQ(events.size(), 4u);
+    http.Respond(events[0], 500, "{}");
+    http.Fail(events[1], "Operation timed out");
+    http.Respond(http.SentTo(ATTRIBUTION).at(0), 503, "{}");
+    harness.Step();
+    EXPECT_EQ(failureLines(), 1u);
+    EXPECT_EQ(harness.CountLogs(engine::LogType::Warning, "HandleAttribution error"), 0u);
+    EXPECT_TRUE(harness.HasLog("key: Beacon_Progression:Level_Start , value: {\"level\":1} , error: HTTP 500"));
+
+    // One that gets through says how many went unlogged; the next failure is logged again.
+    http.RespondOk(events[2]);
+    harness.Step();
+    EXPECT_TRUE(harness.HasLog("requests get through again; 2 more failed meanwhile"));
+    http.Respond(events[3], 500, "{}");
+    harness.Step();
+    EXPECT_EQ(failureLines(), 2u);
+}
+
 TEST_F(BeaconBeaconlyticsTest, AnAnswerForADestroyedClientIsIgnored) {
     OpenSession();
     Beacon::ActionsAnalyticsLevelStart.Raise(1);

@@ -166,6 +166,12 @@ std::string BeaconlyticsServer::Summary() const {
     return store_ ? store_->Summary() : std::string();
 }
 
+std::vector<StoredRow> BeaconlyticsServer::Rows(Endpoint endpoint) const {
+    static constexpr const char* TABLES[ENDPOINT_COUNT] = {"sessions", "remote_config_requests", "attributions", "custom_events"};
+    std::lock_guard lock(mutex_);
+    return store_ ? store_->Rows(TABLES[static_cast<size_t>(endpoint)]) : std::vector<StoredRow>();
+}
+
 size_t BeaconlyticsServer::RowCount(Endpoint endpoint) const {
     std::lock_guard lock(mutex_);
     if (!store_) return 0;

@@ -19,8 +19,11 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tools/beaconlytics-server/BeaconlyticsStore.h"
 
 namespace httplib {
 class SSLServer;
@@ -28,7 +31,6 @@ class SSLServer;
 
 namespace tools {
 
-class BeaconlyticsStore;
 
 enum class Endpoint { NewSession, HandleRemoteConfig, HandleAttribution, CustomEvent };
 inline constexpr size_t ENDPOINT_COUNT = 4;
@@ -80,6 +82,8 @@ public:
     // Thread-safe reads of the database for tests and --dump.
     [[nodiscard]] std::string Summary() const;
     [[nodiscard]] size_t RowCount(Endpoint endpoint) const;
+    // The rows stored by an endpoint, in the order received.
+    [[nodiscard]] std::vector<StoredRow> Rows(Endpoint endpoint) const;
 
 private:
     struct Answer {

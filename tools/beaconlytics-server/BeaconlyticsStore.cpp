@@ -264,6 +264,21 @@ StoreCounts BeaconlyticsStore::Counts() const {
     return counts;
 }
 
+std::vector<StoredRow> BeaconlyticsStore::Rows(const std::string& table) const {
+    // The table name comes from this fixed list only; values are never spliced into SQL.
+    const char* sql = table == "sessions"                 ? "SELECT gaid, seid, '', '', app_status, body FROM sessions ORDER BY id"
+                      : table == "remote_config_requests" ? "SELECT gaid, seid, '', '', '', body FROM remote_config_requests ORDER BY id"
+                      : table == "attributions"           ? "SELECT gaid, seid, event_name, event_data, '', body FROM attributions ORDER BY id"
+                      : table == "custom_events"          ? "SELECT gaid, seid, event_name, event_data, '', body FROM custom_events ORDER BY id"
+                                                          : nullptr;
+    std::vector<StoredRow> rows;
+    if (!sql) return rows;
+    Statement select(db_, sql);
+    while (select.Row())
+        rows.push_back({select.Text(0), select.Text(1), select.Text(2), select.Text(3), select.Text(4), select.Text(5)});
+    return rows;
+}
+
 std::string BeaconlyticsStore::Summary() const {
     const StoreCounts counts = Counts();
     std::string out = fmt::format(

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,15 @@ namespace tools {
 struct SessionIds {
     std::string gaid, buid, deid, geid, seid;
     int32_t seno = 0;
+};
+
+// One stored row of a table, its key columns as stored (empty for a column the table lacks).
+struct StoredRow {
+    std::string gaid, seid;
+    std::string eventName;  // attributions and custom events
+    std::string eventData;  // the "event_data" text as received
+    std::string appStatus;  // sessions: "first_open" or "re_open"
+    std::string body;       // the request body, verbatim
 };
 
 struct StoreCounts {
@@ -45,6 +55,9 @@ public:
     [[nodiscard]] bool AddCustomEvent(const nlohmann::json& body, const std::string& raw, std::string& error);
 
     [[nodiscard]] StoreCounts Counts() const;
+    // Every row of a table in the order received: "sessions", "remote_config_requests",
+    // "attributions" or "custom_events" (any other name reads nothing).
+    [[nodiscard]] std::vector<StoredRow> Rows(const std::string& table) const;
     // What the database holds, for people: counts per table, the sessions, the event names with
     // their counts.
     [[nodiscard]] std::string Summary() const;

@@ -1,9 +1,13 @@
 // Collecting the device and build facts from the engine and the platform.
 #include "sdk/BeaconDeviceFacts.h"
 
+#include <random>
+#include <string>
+
 #include <fmt/format.h>
 
 #include "engine/Application.h"
+#include "engine/Preferences.h"
 #include "platform/AdvertisingIdClient.h"
 #include "platform/DeviceInfo.h"
 
@@ -34,6 +38,20 @@ void CollectAdvertisingData(BeaconDeviceFacts& facts) {
     }
 }
 
+// A machine without a machine id (a container, a minimal system) still needs a stable device id:
+// a random one made on the first launch and kept in the preferences, hashed like the machine id.
+std::string InstallationDeviceId() {
+    constexpr const char* KEY = "Beacon.InstallationId";
+    std::string id = engine::Preferences::GetString(KEY);
+    if (id.empty()) {
+        std::random_device entropy;  // not the game's generator: the battles' draws stay as they are
+        for (int i = 0; i < 4; ++i) id += fmt::format("{:08x}", entropy());
+        engine::Preferences::SetString(KEY, id);
+        engine::Preferences::Save();
+    }
+    return platform::DeviceInfo::KeyedHash(engine::Application::identifier(), id);
+}
+
 }  // namespace
 
 BeaconDeviceFacts CollectBeaconDeviceFacts(bool hasConsent, const platform::DeviceInfo& device) {
@@ -46,6 +64,7 @@ BeaconDeviceFacts CollectBeaconDeviceFacts(bool hasConsent, const platform::Devi
     facts.buildGuid = BuildGuid();
     facts.korvoVersion = engine::Application::version();
     facts.deviceUniqueIdentifier = device.DeviceUniqueIdentifier(engine::Application::identifier());
+    if (facts.deviceUniqueIdentifier.empty()) facts.deviceUniqueIdentifier = InstallationDeviceId();
     if (hasConsent) CollectAdvertisingData(facts);
     facts.systemLanguage = platform::DeviceInfo::SystemLanguage();
     facts.deviceModel = device.DeviceModel();

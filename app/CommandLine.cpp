@@ -175,7 +175,10 @@ std::string BalanceDirProblem(const std::string& dir) {
     // Created by the run: its parent must take a new directory.
     const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     if (!fs::is_directory(parent, ec)) return fmt::format("there is no directory '{}'", parent.string());
-    if (access(parent.c_str(), W_OK) != 0) return std::strerror(errno);
+    // Proven by making one (and removing it): permission bits say yes to the super-user anywhere.
+    std::string probe = (parent / ".gridkeep-balance-XXXXXX").string();
+    if (!mkdtemp(probe.data())) return std::strerror(errno);
+    rmdir(probe.c_str());
     return {};
 }
 

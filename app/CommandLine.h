@@ -77,7 +77,7 @@ struct OptionCheck {
 [[nodiscard]] OptionCheck CheckOptions(const Options& options, bool hasDisplay, bool wholeGame);
 
 // Empty when `dir` can hold the balance report's files (it exists or can be created in a
-// directory that exists, and a file can be written in it); else why not. Creates nothing.
+// directory that exists, and something can be written there); else why not. Leaves nothing behind.
 std::string BalanceDirProblem(const std::string& dir);
 
 // Empty when `path` can be written as the report (atomically, beside its final name); else why not.

@@ -180,23 +180,16 @@ int RunBalanceReport(const Options& options) {
                 seconds > 0 ? static_cast<double>(report.seeds.size()) / seconds : 0.0);
 
     int status = 0;
-    const std::string json = (fs::path(options.balanceDir) / "balance.json").string();
-    const std::string png = (fs::path(options.balanceDir) / "balance.png").string();
-    if (const engine::IoResult written = engine::Files::WriteAtomic(json, report.ToJson()); !written.ok) {
-        std::fprintf(stderr, "gridkeep: cannot write '%s': %s\n", json.c_str(), written.error.c_str());
+    const game::autoplay::BalanceFiles files = game::autoplay::WriteBalanceFiles(report, options.balanceDir);
+    if (!files.error.empty()) {
+        std::fprintf(stderr, "gridkeep: %s\n", files.error.c_str());
         status = 1;
     } else {
-        std::printf("wrote %s\n", json.c_str());
-    }
-    if (const std::string error = game::autoplay::WriteBalanceChart(report, png); !error.empty()) {
-        std::fprintf(stderr, "gridkeep: cannot draw the balance chart: %s\n", error.c_str());
-        status = 1;
-    } else {
-        std::printf("wrote %s\n", png.c_str());
+        std::printf("wrote %s and %s\n", files.json.c_str(), files.png.c_str());
     }
     if (const int failed = report.FailedSeeds(); failed > 0) {
         std::fprintf(stderr, "gridkeep: %d of %zu seeds could not be played (see \"failed\" in %s)\n", failed,
-                     report.seeds.size(), json.c_str());
+                     report.seeds.size(), files.json.c_str());
         status = 1;
     }
     return status;

@@ -1,12 +1,14 @@
-// Drawing the balance chart with the interface widgets.
+// Drawing the balance chart with the interface widgets, and writing the report's files.
 #include "autoplay/BalanceChart.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -144,6 +146,17 @@ std::string WriteBalanceChart(const BalanceReport& report, const std::string& pa
     backend.Present();
     if (!backend.RenderToPng(path)) return fmt::format("cannot write '{}'", path);
     return {};
+}
+
+BalanceFiles WriteBalanceFiles(const BalanceReport& report, const std::string& dir) {
+    BalanceFiles files;
+    files.json = (std::filesystem::path(dir) / "balance.json").string();
+    files.png = (std::filesystem::path(dir) / "balance.png").string();
+    if (const engine::IoResult written = engine::Files::WriteAtomic(files.json, report.ToJson()); !written.ok)
+        files.error = fmt::format("cannot write '{}': {}", files.json, written.error);
+    else if (std::string error = WriteBalanceChart(report, files.png); !error.empty())
+        files.error = "cannot draw the balance chart: " + std::move(error);
+    return files;
 }
 
 }  // namespace game::autoplay

@@ -51,9 +51,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "Let the bot play in the window or on a --screenshot run. Headless it always plays (a warning); "
                  "with a --scene other than the game's start it cannot play (an error)");
     cli.add_option("--levels", options.levels,
-                   "Levels after the tutorial the bot wins, lost ones replayed (default: 3 headless, until closed "
-                   "in a window); an error where the bot "
-                   "does not play")
+                   "Levels after the tutorial the bot wins, lost ones replayed (default: 3 headless and for each "
+                   "seed of --balance, until closed in a window); an error where the bot does not play")
         ->check(CLI::Range(1, 10'000));
     cli.add_option("--report", options.report,
                    "Write the bot's report of each level to this JSON file; checked to be writable before the run, "

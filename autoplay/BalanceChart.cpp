@@ -80,7 +80,7 @@ void BuildBalanceChart(engine::Scene& scene, const BalanceReport& report) {
                                   ? fmt::format("seed {}", report.firstSeed)
                                   : fmt::format("seeds {}-{}", report.firstSeed, report.lastSeed);
     Label(scene, c, {24, HEIGHT - 44, WIDTH - 48, 30},
-          fmt::format("Level balance: the bot over {} ({} runs)", seeds, report.seeds.size()), 20,
+          fmt::format("Level balance: the bot as a new player, {}", seeds), 20,
           TextAnchor::MiddleLeft, LABEL, true);
     // The legend, one swatch and name per series.
     const float legendY = HEIGHT - 78;
@@ -119,12 +119,12 @@ void BuildBalanceChart(engine::Scene& scene, const BalanceReport& report) {
             double share;
             float x;
             glm::vec4 color;
-        } bars[] = {{level.winRate, centre - bar - 1, WIN_RATE}, {level.CastleHpShare(), centre + 1, CASTLE_HP}};
+        } bars[] = {{level.winRate, centre - bar - 2, WIN_RATE}, {level.CastleHpShare(), centre + 2, CASTLE_HP}};
         for (const auto& b : bars) {
             const float h = static_cast<float>(b.share) * plotHeight;
             if (h >= 1.0f) Box(scene, c, {b.x, PLOT_BOTTOM, bar, h}, b.color);
             if (valuesFit)
-                Label(scene, c, {b.x - 6, PLOT_BOTTOM + h + 2, bar + 12, 16}, Percent(b.share), 11,
+                Label(scene, c, {b.x - 1, PLOT_BOTTOM + h + 2, bar + 2, 16}, Percent(b.share), 10,
                       TextAnchor::LowerCenter, LABEL);
         }
     }

@@ -30,6 +30,7 @@
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "foundation/SaveUtility.h"
 
 namespace game::autoplay {
 
@@ -149,6 +150,7 @@ SeedOutcome PlaySeed(uint64_t seed, int levels, const std::string& dataDir) {
         return Failed(seed, fmt::format("cannot use the data directory: {}", dir.error));
     if (const engine::IoResult prefs = engine::Preferences::Open(dataDir); !prefs.ok)
         return Failed(seed, fmt::format("cannot open the preferences: {}", prefs.error));
+    SaveUtility::ResetGlobals();  // the global tables are read again, from the new directory
     engine::Random::Seed(seed);
     engine::Application::SetHeadless(true);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -28,10 +29,19 @@ std::optional<uint64_t> ParseSeed(const std::string& text) {
     return value;
 }
 
+std::optional<std::pair<uint64_t, uint64_t>> ParseSeedRange(const std::string& text) {
+    const size_t dash = text.find('-');
+    const std::optional<uint64_t> first = ParseSeed(text.substr(0, dash));
+    const std::optional<uint64_t> last = dash == std::string::npos ? first : ParseSeed(text.substr(dash + 1));
+    if (!first || !last || *last < *first || *last - *first >= MAX_BALANCE_SEEDS) return std::nullopt;
+    return std::pair{*first, *last};
+}
+
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
     Options& options = result.options;
     std::string seedText;
+    std::string seedsText;
     CLI::App cli{"Gridkeep: a tower-defence game with merging"};
     cli.add_option("--data-dir", options.dataDir, "Directory for save files and preferences")
         ->default_str(options.dataDir);
@@ -41,9 +51,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "Let the bot play in the window or on a --screenshot run. Headless it always plays (a warning); "
                  "with a --scene other than the game's start it cannot play (an error)");
     cli.add_option("--levels", options.levels,
-                   "Levels after the tutorial the bot wins, lost ones replayed (default: 3 headless, until closed "
-                   "in a window); an error where the bot "
-                   "does not play")
+                   "Levels after the tutorial the bot wins, lost ones replayed (default: 3 headless and for each "
+                   "seed of --balance, until closed in a window); an error where the bot does not play")
         ->check(CLI::Range(1, 10'000));
     cli.add_option("--report", options.report,
                    "Write the bot's report of each level to this JSON file; checked to be writable before the run, "
@@ -80,6 +89,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "PEM file of certificate authorities trusted for --beacon-url besides the system's")
         ->check(CLI::ExistingFile);
     cli.add_flag("--list-scenes", options.listScenes, "List the scenes --scene accepts and exit");
+    cli.add_flag("--balance", options.balance,
+                 "The balance report: the bot plays --levels levels on every seed of --seeds, a new player each, "
+                 "several seeds at once; writes balance.json and balance.png into --out");
+    cli.add_option("--seeds", seedsText, "Seeds of --balance: A-B or a single seed (default: 1-20)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseSeedRange(text) ? std::string()
+                                            : fmt::format("must be A-B with A <= B (at most {} seeds) or one seed",
+                                                          MAX_BALANCE_SEEDS);
+            },
+            "A-B"));
+    cli.add_option("--out", options.balanceDir,
+                   "Directory for the files of --balance (created if missing; its parent must exist)");
 
     try {
         cli.parse(argc, argv);
@@ -95,6 +117,23 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         return result;
     }
     if (!seedText.empty()) options.seed = ParseSeed(seedText);
+    if (!seedsText.empty()) std::tie(options.firstSeed, options.lastSeed) = *ParseSeedRange(seedsText);
+    const auto usage = [&](std::string message) {
+        result.exitCode = USAGE_ERROR;
+        result.output = "gridkeep: " + message + "\n";
+        return result;
+    };
+    if (!options.balance && (cli.count("--seeds") > 0 || cli.count("--out") > 0))
+        return usage("--seeds and --out are for --balance");
+    if (options.balance) {
+        // Each seed is a new player headless in a directory of its own, seeded by its number.
+        std::string refused;
+        for (const char* name : {"--scene", "--screenshot", "--frames", "--autoplay", "--report", "--seed",
+                                 "--data-dir", "--beacon-url", "--ca-file", "--list-scenes"})
+            if (cli.count(name) > 0) refused += (refused.empty() ? "" : ", ") + std::string(name);
+        if (!refused.empty())
+            return usage(fmt::format("--balance plays every seed headless as a new player and takes no {}", refused));
+    }
     return result;
 }
 
@@ -125,8 +164,34 @@ std::string ReportPathProblem(const std::string& path) {
     return {};
 }
 
+std::string BalanceDirProblem(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (dir.empty()) return "the directory name is empty";
+    const fs::path path(dir);
+    if (fs::exists(path, ec) && !fs::is_directory(path, ec)) return "it is not a directory";
+    if (fs::is_directory(path, ec)) return ReportPathProblem((path / "balance.json").string());
+    // Created by the run: its parent must take a new directory.
+    const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(parent, ec)) return fmt::format("there is no directory '{}'", parent.string());
+    // Proven by making one (and removing it): permission bits say yes to the super-user anywhere.
+    std::string probe = (parent / ".gridkeep-balance-XXXXXX").string();
+    if (!mkdtemp(probe.data())) return std::strerror(errno);
+    rmdir(probe.c_str());
+    return {};
+}
+
 OptionCheck CheckOptions(const Options& options, bool hasDisplay, bool wholeGame) {
     OptionCheck check;
+    if (options.balance) {
+        if (options.balanceDir.empty())
+            check.error = "gridkeep: --balance needs --out DIR for balance.json and balance.png";
+        else if (const std::string problem = BalanceDirProblem(options.balanceDir); !problem.empty())
+            check.error = fmt::format("gridkeep: cannot write the balance report into '{}': {}", options.balanceDir,
+                                      problem);
+        check.exitCode = check.error.empty() ? 0 : USAGE_ERROR;
+        return check;
+    }
     const RunMode mode = ChooseMode(options, hasDisplay, wholeGame);
     const bool headlessGame = !mode.windowed && !mode.offscreen;
     const auto refuse = [&](std::string message) {

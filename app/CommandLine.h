@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gk::app {
@@ -28,6 +29,11 @@ struct Options {
     bool devHost = false;       // the SDK takes its development-host shortcuts
     std::string beaconUrl;      // both base URLs of the SDK's backend (https); empty: the content's
     std::string caFile;         // extra trusted certificate authorities for that backend (PEM)
+    // The balance report: the bot on every seed firstSeed…lastSeed, written into balanceDir.
+    bool balance = false;
+    uint64_t firstSeed = 1;
+    uint64_t lastSeed = 20;
+    std::string balanceDir;
 
     Options();
 };
@@ -45,6 +51,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 // A whole number 0…2^64−1 written in decimal digits only; empty for anything else (a sign, a
 // fraction, spaces, an overflow).
 std::optional<uint64_t> ParseSeed(const std::string& text);
+
+// The most seeds one balance run takes.
+constexpr uint64_t MAX_BALANCE_SEEDS = 100'000;
+// "A-B" (A ≤ B, at most MAX_BALANCE_SEEDS of them) or a single seed "A"; empty for anything else.
+std::optional<std::pair<uint64_t, uint64_t>> ParseSeedRange(const std::string& text);
 
 // How the game runs: in a window, offscreen for a screenshot, or headless; and whether the bot
 // plays. `wholeGame`: the run starts at the game's start (no --scene, or its first scene).
@@ -64,6 +75,10 @@ struct OptionCheck {
     std::vector<std::string> warnings;
 };
 [[nodiscard]] OptionCheck CheckOptions(const Options& options, bool hasDisplay, bool wholeGame);
+
+// Empty when `dir` can hold the balance report's files (it exists or can be created in a
+// directory that exists, and something can be written there); else why not. Leaves nothing behind.
+std::string BalanceDirProblem(const std::string& dir);
 
 // Empty when `path` can be written as the report (atomically, beside its final name); else why not.
 std::string ReportPathProblem(const std::string& path);

@@ -3,13 +3,18 @@
 #include "app/GameApp.h"
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "app/GameAmbiance.h"
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/AutoplayRun.h"
 #include "autoplay/AutoplayStopwatch.h"
+#include "autoplay/BalanceChart.h"
+#include "autoplay/BalanceRun.h"
 #include "battle/WaveManager.h"
 #include "content/scenes/BootstrapScene.h"
 #include "content/database/ContentDatabase.h"
@@ -143,6 +148,53 @@ int RunHeadlessAutoplay(engine::Engine& engine, const Options& options, uint64_t
     return 0;
 }
 
+// The balance report: every seed played by the bot as a new player, many at once (see
+// autoplay/BalanceRun.h for why in child processes), then the JSON, the chart and one line per level.
+int RunBalanceReport(const Options& options) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(options.balanceDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "gridkeep: cannot create '%s': %s\n", options.balanceDir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    engine::Application::SetHeadless(true);
+    game::autoplay::BalanceRunOptions run;
+    run.firstSeed = options.firstSeed;
+    run.lastSeed = options.lastSeed;
+    run.levels = options.levels > 0 ? options.levels : DEFAULT_HEADLESS_LEVELS;
+    const unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("Gridkeep balance report: seeds %llu-%llu, %d levels each, up to %u at once\n",
+                static_cast<unsigned long long>(run.firstSeed), static_cast<unsigned long long>(run.lastSeed),
+                run.levels, jobs);
+    run.onSeedFinished = [](const game::autoplay::SeedOutcome& seed, int finished, int total) {
+        std::printf("[%d/%d] %s\n", finished, total, game::autoplay::BalanceReport::SeedLine(seed).c_str());
+        std::fflush(stdout);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const game::autoplay::BalanceReport report = game::autoplay::RunBalance(run);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const game::autoplay::LevelBalance& level : report.levels)
+        std::printf("%s\n", game::autoplay::BalanceReport::SummaryLine(level).c_str());
+    std::printf("balance: %zu seeds in %.1f s (%.2f seeds per second)\n", report.seeds.size(), seconds,
+                seconds > 0 ? static_cast<double>(report.seeds.size()) / seconds : 0.0);
+
+    int status = 0;
+    const game::autoplay::BalanceFiles files = game::autoplay::WriteBalanceFiles(report, options.balanceDir);
+    if (!files.error.empty()) {
+        std::fprintf(stderr, "gridkeep: %s\n", files.error.c_str());
+        status = 1;
+    } else {
+        std::printf("wrote %s and %s\n", files.json.c_str(), files.png.c_str());
+    }
+    if (const int failed = report.FailedSeeds(); failed > 0) {
+        std::fprintf(stderr, "gridkeep: %d of %zu seeds could not be played (see \"failed\" in %s)\n", failed,
+                     report.seeds.size(), files.json.c_str());
+        status = 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -157,6 +209,10 @@ int Run(const Options& options) {
     if (options.listScenes) {
         std::printf("%s\n", SceneNames().c_str());
         return 0;
+    }
+    if (options.balance) {
+        if (const OptionCheck check = CheckOptions(options, false, true); !Accepted(check)) return check.exitCode;
+        return RunBalanceReport(options);
     }
     const bool spineDemo = options.scene == SPINE_DEMO_NAME;
     const std::optional<int> index =

@@ -225,6 +225,7 @@ void AutoplayBot::FinishLevel(const char* result) {
     if (WaveManager* waves = WaveManager::Instance())
         current_.wavesCleared = current_.result == "won" ? waves->GetWaveCount() : waves->GetCurrentWaveIndex();
     current_.gameSeconds = engine_.time().time - battleStartGameTime_;
+    current_.goldLeft = std::max<int64_t>(0, Balance(ResourceType::Gold));
 }
 
 void AutoplayBot::ReportLevel() {

@@ -35,6 +35,7 @@ std::string AutoplayReport::ToJson() const {
         entry["revived"] = l.revived;
         entry["gold_earned"] = l.goldEarned;
         entry["gold_spent"] = l.goldSpent;
+        entry["gold_left"] = l.goldLeft;
         entry["gems_earned"] = l.gemsEarned;
         entry["heroes_placed"] = l.heroesPlaced;
         entry["merges"] = l.merges;

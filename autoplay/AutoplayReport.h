@@ -19,6 +19,7 @@ struct LevelReport {
     bool revived = false;
     int64_t goldEarned = 0;   // every gain of the level's gold, spent or not
     int64_t goldSpent = 0;
+    int64_t goldLeft = 0;     // the level's gold balance when it ended
     int64_t gemsEarned = 0;
     // What the game reported during the level (see AutoplayBotTally).
     int heroesPlaced = 0;

@@ -3,11 +3,18 @@
 // `game_seconds_per_wall_second` is the speed of play (target: 1000 or more on one core).
 // BM_ColdStartToMenu: from nothing (content loaded from disk, scenes registered) to the first
 // frame of the menu scene (target: 300 ms or less).
+// BM_BalanceRun: the balance report (`gridkeep --balance`) over one seed per processor, three
+// levels each, with its JSON and chart; the counter `seeds_per_second` is its throughput on this
+// machine with every core busy.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "autoplay/AutoplayRun.h"
+#include "autoplay/BalanceChart.h"
+#include "autoplay/BalanceRun.h"
 #include "bench/common/BenchDataDirectory.h"
 #include "content/scenes/BootstrapScene.h"
 #include "content/database/ContentDatabase.h"
@@ -102,6 +109,39 @@ void BM_ColdStartToMenu(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ColdStartToMenu)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BalanceRun(benchmark::State& state) {
+    Quiet();
+    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    autoplay::BalanceRunOptions options;
+    options.firstSeed = 1;
+    options.lastSeed = static_cast<uint64_t>(processors);
+    options.levels = 3;
+    double seeds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string out = (std::filesystem::temp_directory_path() / "gridkeep_bench_balance.XXXXXX").string();
+        if (!mkdtemp(out.data())) {
+            state.SkipWithError("no temporary directory");
+            return;
+        }
+        state.ResumeTiming();
+        const autoplay::BalanceReport report = autoplay::RunBalance(options);
+        const autoplay::BalanceFiles files = autoplay::WriteBalanceFiles(report, out);
+        state.PauseTiming();
+        std::error_code ec;
+        std::filesystem::remove_all(out, ec);
+        if (report.FailedSeeds() > 0 || !files.error.empty()) {
+            state.SkipWithError(files.error.empty() ? "a seed could not be played" : files.error.c_str());
+            return;
+        }
+        seeds += static_cast<double>(report.seeds.size());
+        state.ResumeTiming();
+    }
+    state.counters["seeds_per_second"] = benchmark::Counter(seeds, benchmark::Counter::kIsRate);
+    state.counters["processes"] = processors;
+}
+BENCHMARK(BM_BalanceRun)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 

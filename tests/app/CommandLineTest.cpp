@@ -2,9 +2,13 @@
 // warned about, and the report file checked before the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -84,6 +88,37 @@ TEST(CommandLine, SeedsFromZeroToTheLargest64BitNumberAreAcceptedAndNothingElse)
     EXPECT_EQ(Launch({}).options.seed, std::nullopt);
 }
 
+TEST(CommandLine, BalanceSeedsAreARangeOrOneSeed) {
+    using Range = std::pair<uint64_t, uint64_t>;
+    const struct {
+        const char* text;
+        std::optional<Range> expected;  // empty: refused
+    } cases[] = {
+        {"1-20", Range{1, 20}},
+        {"7", Range{7, 7}},
+        {"3-3", Range{3, 3}},
+        {"0-99999", Range{0, 99'999}},  // the most seeds a run takes
+        {"0-100000", std::nullopt},
+        {"18446744073709551614-18446744073709551615", Range{std::numeric_limits<uint64_t>::max() - 1,
+                                                            std::numeric_limits<uint64_t>::max()}},
+        {"5-3", std::nullopt},
+        {"1-", std::nullopt},
+        {"-5", std::nullopt},
+        {"1-2-3", std::nullopt},
+        {"a-b", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("--seeds '") + c.text + "'");
+        EXPECT_EQ(gk::app::ParseSeedRange(c.text), c.expected);
+    }
+    const Outcome read = Launch({"--balance", "--seeds", "4-9", "--out", "."});
+    EXPECT_EQ(read.exitCode, 0) << read.message;
+    EXPECT_EQ(read.options.firstSeed, 4u);
+    EXPECT_EQ(read.options.lastSeed, 9u);
+    EXPECT_NE(Launch({"--balance", "--seeds", "9-4", "--out", "."}).message.find("--seeds"), std::string::npos);
+}
+
 TEST(CommandLine, AnOptionWithoutEffectInTheChosenModeIsAnErrorOrAWarning) {
     const struct {
         std::vector<std::string> args;
@@ -112,6 +147,17 @@ TEST(CommandLine, AnOptionWithoutEffectInTheChosenModeIsAnErrorOrAWarning) {
         {{"--frames", "0", "--scene", "menu"}, Display::None, 105, "--frames"},
         {{"--screenshot", "shot.jpg"}, Display::None, 105, "must end in .png"},
         {{"--no-such-option"}, Display::None, 109, "--no-such-option"},
+        {{"--balance", "--out", "."}, Display::None, 0, ""},
+        {{"--balance", "--out", ".", "--levels", "4", "--headless", "--verbose"}, Display::Present, 0, ""},
+        {{"--balance"}, Display::None, 2, "--balance needs --out DIR"},
+        {{"--seeds", "1-5"}, Display::None, 2, "--seeds and --out are for --balance"},
+        {{"--out", "."}, Display::Present, 2, "--seeds and --out are for --balance"},
+        {{"--balance", "--out", ".", "--seed", "3"}, Display::None, 2, "--balance plays every seed headless as a new "
+                                                                       "player and takes no --seed"},
+        {{"--balance", "--out", ".", "--scene", "menu", "--frames", "5", "--data-dir", "."}, Display::None, 2,
+         "takes no --scene, --frames, --data-dir"},
+        {{"--balance", "--out", ".", "--report", "r.json", "--autoplay"}, Display::None, 2,
+         "takes no --autoplay, --report"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -122,6 +168,39 @@ TEST(CommandLine, AnOptionWithoutEffectInTheChosenModeIsAnErrorOrAWarning) {
         if (*c.message == '\0') EXPECT_EQ(outcome.message, "");
         else EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
     }
+}
+
+TEST(CommandLine, TheBalanceDirectoryIsCheckedBeforeTheRunAndNotCreated) {
+    gk::test::TempDirectory dir;
+    std::filesystem::create_directory(dir.path() / "existing");
+    { std::ofstream(dir.path() / "file") << "x"; }
+    const struct {
+        std::string out;
+        const char* message;  // a part of the error; "" for none
+    } cases[] = {
+        {dir.File("existing"), ""},
+        {dir.File("new"), ""},
+        {dir.File("file"), "it is not a directory"},
+        {dir.File("missing/new"), "there is no directory"},
+        {"/proc/gridkeep-balance", "cannot write the balance report"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        const Outcome outcome = Launch({"--balance", "--out", c.out});
+        if (*c.message == '\0') {
+            EXPECT_EQ(outcome.exitCode, 0) << outcome.message;
+        } else {
+            EXPECT_EQ(outcome.exitCode, 2);
+            EXPECT_NE(outcome.message.find("cannot write the balance report into '" + c.out + "'"), std::string::npos)
+                << outcome.message;
+            EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
+        }
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"existing", "file"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "existing"));
 }
 
 TEST(CommandLine, TheReportIsCheckedToBeWritableBeforeTheRun) {

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -15,7 +16,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShaderProperties.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -117,7 +117,13 @@ uint64_t FrameSignature(glm::ivec2 outputSize, float scale, const std::vector<Ui
     Engine::Current().ForEachScene([&h](Scene& scene) {
         for (const Transform* root : scene.rootObjects()) AddObjects(h, *root);
     });
+    const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
     for (const UiDrawItem& item : ui) {
+        // Off the screen (a menu's other pages, a panel slid away) it paints nothing.
+        const float margin = item.outlineWidth + 2.0f;
+        if (item.rect.x > width + margin || item.rect.y > height + margin || item.rect.x + item.rect.width < -margin ||
+            item.rect.y + item.rect.height < -margin)
+            continue;
         h.Add(static_cast<uint64_t>(item.kind));
         h.Add(item.graphic);
         for (const glm::vec2& corner : item.corners) h.Add(corner);

@@ -172,7 +172,11 @@ void SdlBackend::PumpEvents(Engine& engine) {
                         UpdateSize();
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateSize();
+                        drawer_.RedrawNextFrame();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED: drawer_.RedrawNextFrame(); break;
                     case SDL_WINDOWEVENT_CLOSE: RequestQuit(engine); break;
                     default: break;
                 }
@@ -238,6 +242,7 @@ int SdlBackend::Run(Engine& engine, const SdlOptions& options) {
     const double fixed = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds : (isOffscreen() ? 1.0 / 60.0 : 0.0);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
+    uint64_t deadline = 0;  // when the next frame is due, without vsync or after a frame not presented
     int frame = 0;
     int status = 0;
     while (!engine.quitRequested()) {
@@ -252,17 +257,38 @@ int SdlBackend::Run(Engine& engine, const SdlOptions& options) {
         ++frame;
         const bool scriptDone = options.afterStep && !options.afterStep(step);
         const bool final = (options.frames > 0 && frame >= options.frames) || scriptDone;
-        if (!minimized_ || final) Draw();
+        // A window keeps showing what was presented last: a frame that would draw the same
+        // pixels is neither drawn nor presented.
+        bool drawn = false;
+        if (window_ && !final) {
+            drawn = !minimized_ && drawer_.DrawFrameIfChanged(output_, scale_);
+        } else if (!minimized_ || final) {
+            Draw();
+            drawn = true;
+        }
         if (final && !options.screenshotPath.empty() && !RenderToPng(options.screenshotPath)) status = 1;
-        if (!minimized_) Present();
+        if (drawn && !minimized_) Present();
+        if (drawn) drawer_.RecordFrameTime(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
         if (final) break;
         if (minimized_) {
             SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: sleep until the window returns
-        } else if (window_ && !vsync_) {
-            const int fps = Screen::targetFrameRate() > 0 ? Screen::targetFrameRate() : 60;
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            const double wait = 1.0 / fps - spent;
-            if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
+        } else if (window_ && (!vsync_ || !drawn)) {
+            // Paced by sleeping to a fixed schedule (the display's rate, else 60 Hz): waking up to
+            // a millisecond early shortens the next wait, so the rate holds on average. A frame
+            // that overran starts the schedule again instead of hurrying to catch up.
+            const RefreshRate display = Screen::refreshRate();
+            const double fps = Screen::targetFrameRate() > 0 ? Screen::targetFrameRate()
+                               : vsync_ && display.numerator > 0 && display.denominator > 0
+                                   ? static_cast<double>(display.numerator) / display.denominator
+                                   : 60.0;
+            const auto period = static_cast<uint64_t>(frequency / fps);
+            const uint64_t after = SDL_GetPerformanceCounter();
+            if (deadline == 0 || after > deadline + period) deadline = now;
+            deadline += period;
+            if (deadline > after) {
+                const auto wait = static_cast<uint32_t>(static_cast<double>(deadline - after) * 1000.0 / frequency);
+                if (wait > 0) SDL_Delay(wait);
+            }
         }
     }
     DetachAudio(engine);

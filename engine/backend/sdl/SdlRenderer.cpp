@@ -462,7 +462,7 @@ void SdlRenderer::DrawCamera(const Camera& camera, glm::ivec2 outputSize, bool u
         viewKey.Add(camera.backgroundColor);
         std::sort(drawables_.begin(), drawables_.end(), DrawableOrder);
         size_t lead = 0;
-        while (lead < drawables_.size() && drawables_[lead].kind == Drawable::MeshKind &&
+        while (lead < drawables_.size() && drawables_[lead].kind != Drawable::ParticleKind &&
                (drawables_[lead].bucket == 0 || (drawables_[lead].bucket == 1 && drawables_[lead].flat)))
             ++lead;
         const size_t cached = DrawCachedLead(camera, view, viewKey.value, lead);
@@ -511,7 +511,8 @@ void SdlRenderer::DrawCamera(const Camera& camera, glm::ivec2 outputSize, bool u
                 stats_.backgroundRedrawn = true;
             }
             SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, background_, nullptr, nullptr);
+            const SDL_Rect area{0, 0, outputSize.x, outputSize.y};
+            SDL_RenderCopy(renderer_, background_, nullptr, &area);
             ++stats_.drawCalls;
         } else {
             DrawBackdrop(camera, view);
@@ -532,7 +533,7 @@ size_t SdlRenderer::DrawCachedLead(const Camera& camera, const View& view, uint6
     for (size_t i = 0; i < lead; ++i) {
         const Drawable& d = drawables_[i];
         SignatureHash h;
-        h.Add(RendererState(static_cast<const MeshRenderer&>(*d.component)));
+        h.Add(RendererState(static_cast<const Renderer&>(*d.component)));
         h.Add(static_cast<uint64_t>(static_cast<uint32_t>(d.depthKey)) << 32 | static_cast<uint32_t>(d.topKey));
         h.Add(static_cast<uint64_t>(d.bucket) << 8 | static_cast<uint64_t>(d.flat));
         h.Add(static_cast<uint64_t>(static_cast<int64_t>(d.queue)));
@@ -575,7 +576,8 @@ size_t SdlRenderer::DrawCachedLead(const Camera& camera, const View& view, uint6
         stats_.backgroundRedrawn = true;
     }
     SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, background_, nullptr, nullptr);
+    const SDL_Rect area{0, 0, outputSize.x, outputSize.y};  // the target may be larger than the output
+    SDL_RenderCopy(renderer_, background_, nullptr, &area);
     ++stats_.drawCalls;
     return bakedLead_.size() - 1;
 }

@@ -108,8 +108,8 @@ public:
     // painted once with the backdrop into a cached texture, redrawn only when the camera, the
     // look or one of them changes. Everything else draws over them.
     uint32_t staticLayers = 0;
-    // Without staticLayers: the first camera's backdrop and the flat meshes that come first in the
-    // drawing order (ground, paths, grid tiles) are painted into a cached texture once they stayed
+    // Without staticLayers: the first camera's backdrop and the flat meshes and sprites that come
+    // first in the drawing order (ground, paths, grid tiles, decals) are painted into a cached texture once they stayed
     // unchanged for a frame, and reused while they stay so (the camera, the look, the output size
     // and each of them unchanged); the rest draws over it. The pixels are those of drawing it all.
     // Off, every frame draws everything.
@@ -121,6 +121,8 @@ public:
     // Feeds the statistics' frame-time graph: the wall time one frame took to step and draw.
     void RecordFrameTime(double seconds);
 
+    // The next DrawFrameIfChanged draws (the window lost what it showed).
+    void RedrawNextFrame() { lastSignature_ = 0; }
     // The backdrop is drawn again on the next frame (after content edited a static object in a
     // way the drawer cannot see, such as a mesh's parts, or the window lost its pixels).
     void InvalidateBackground() {
@@ -171,7 +173,7 @@ private:
     void DrawText(const UiDrawItem& item, glm::ivec2 outputSize, float scale);
     void DrawStatsOverlay(float scale);
     // The first camera's own cached layer (cacheLayers): `lead` of drawables_ (sorted) are flat
-    // meshes under everything else; returns how many of them the cached texture already holds,
+    // meshes and sprites under everything else; returns how many of them the cached texture already holds,
     // painting it again first when what it shows changed.
     size_t DrawCachedLead(const Camera& camera, const View& view, uint64_t viewKey, size_t lead);
     SDL_Texture* TextureFor(const Texture& texture);
@@ -212,7 +214,7 @@ private:
     bool uiItemsReady_ = false;  // uiItems_ already holds this frame's list
     uint64_t lastSignature_ = 0;
     // The cached layer's contents (cacheLayers): a key of the view and look, then one state per
-    // flat mesh, for the layer as painted, and for this frame's and the last frame's lead.
+    // flat mesh or sprite, for the layer as painted, and for this frame's and the last frame's lead.
     std::vector<uint64_t> bakedLead_, lead_, previousLead_;
     static constexpr int FRAME_TIMES = 120;
     std::array<float, FRAME_TIMES> frameTimes_{};

@@ -328,30 +328,43 @@ void SdlRenderer::Release() {
 // ---- frame ----
 
 void SdlRenderer::ResolveLighting() {
+    // The names' ids, looked up again only when the names change: a lookup of a long name
+    // allocates.
+    if (!ambianceResolved_ || !(resolvedAmbiance_ == ambiance)) {
+        resolvedAmbiance_ = ambiance;
+        ambianceResolved_ = true;
+        const AmbianceNames& a = ambiance;
+        ambianceIds_ = {Shader::PropertyToID(a.sky),      Shader::PropertyToID(a.horizon),
+                        Shader::PropertyToID(a.ground),   Shader::PropertyToID(a.fog),
+                        Shader::PropertyToID(a.shadow),   Shader::PropertyToID(a.fogStart),
+                        Shader::PropertyToID(a.fogDepth), Shader::PropertyToID(a.fogBlend),
+                        Shader::PropertyToID(a.lightDirection)};
+    }
+    const std::array<int, 9>& id = ambianceIds_;
     Lighting& l = *lighting_;
     l = Lighting{};
     const ShaderProperties& g = RenderSystem::Get().globals();
-    auto color = [&](const std::string& name, glm::vec3& out, bool linear) {
-        if (const glm::vec4* v = g.FindVector(Shader::PropertyToID(name))) {
+    auto color = [&](int name, glm::vec3& out, bool linear) {
+        if (const glm::vec4* v = g.FindVector(name)) {
             out = glm::vec3(*v);
             if (linear) out = glm::vec3(LinearToDisplay(out.r), LinearToDisplay(out.g), LinearToDisplay(out.b));
             return true;
         }
         return false;
     };
-    auto number = [&](const std::string& name, float& out) {
-        if (const float* v = g.FindFloat(Shader::PropertyToID(name))) out = *v;
+    auto number = [&](int name, float& out) {
+        if (const float* v = g.FindFloat(name)) out = *v;
     };
     const bool linear = ambiance.linearSkyColors;
-    color(ambiance.sky, l.sky, linear);
-    const bool hasHorizon = color(ambiance.horizon, l.horizon, linear);
-    color(ambiance.ground, l.ground, false);
-    if (!color(ambiance.fog, l.fog, linear)) l.fog = hasHorizon ? l.horizon : l.fog;
-    if (const glm::vec4* v = g.FindVector(Shader::PropertyToID(ambiance.shadow))) l.shadow = *v;
-    number(ambiance.fogStart, l.fogStart);
-    number(ambiance.fogDepth, l.fogDepth);
-    number(ambiance.fogBlend, l.fogBlend);
-    if (const glm::vec4* v = g.FindVector(Shader::PropertyToID(ambiance.lightDirection)))
+    color(id[0], l.sky, linear);
+    const bool hasHorizon = color(id[1], l.horizon, linear);
+    color(id[2], l.ground, false);
+    if (!color(id[3], l.fog, linear)) l.fog = hasHorizon ? l.horizon : l.fog;
+    if (const glm::vec4* v = g.FindVector(id[4])) l.shadow = *v;
+    number(id[5], l.fogStart);
+    number(id[6], l.fogDepth);
+    number(id[7], l.fogBlend);
+    if (const glm::vec4* v = g.FindVector(id[8]))
         if (glm::length(glm::vec3(*v)) > 1e-4f) l.toLight = -glm::normalize(glm::vec3(*v));
 }
 

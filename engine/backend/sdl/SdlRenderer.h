@@ -78,6 +78,8 @@ struct AmbianceNames {
     std::string fogBlend = "_FogBlend";
     std::string lightDirection = "_LightDirection";
     bool linearSkyColors = false;
+
+    bool operator==(const AmbianceNames&) const = default;
 };
 
 class SdlRenderer {
@@ -187,6 +189,9 @@ private:
     TextCache texts_;
 
     std::unique_ptr<Lighting> lighting_;
+    AmbianceNames resolvedAmbiance_;  // the names whose ids ambianceIds_ holds
+    std::array<int, 9> ambianceIds_{};
+    bool ambianceResolved_ = false;
     SDL_Texture* background_ = nullptr;
     glm::ivec2 backgroundSize_{0};
     uint64_t backgroundKey_ = 0;

@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShaderProperties.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -39,6 +40,17 @@ void SignatureHash::Add(const ShaderProperties& properties) {
     for (const auto& [id, v] : properties.vectors()) Add(static_cast<uint64_t>(id)), Add(v);
     for (const auto& [id, t] : properties.textures()) Add(static_cast<uint64_t>(id)), Add(t);
 }
+
+namespace {
+
+// A sprite's name and, when it names a texture with pixels, which version of them.
+void AddSprite(SignatureHash& h, std::string_view name) {
+    h.Add(name);
+    if (const Texture* texture = name.empty() ? nullptr : Texture::Find(name))
+        h.Add(static_cast<uint64_t>(texture->version()));
+}
+
+}  // namespace
 
 uint64_t RendererState(const Renderer& renderer) {
     SignatureHash h;
@@ -65,7 +77,7 @@ uint64_t RendererState(const Renderer& renderer) {
             h.Add(static_cast<uint64_t>(m->indices.size()));
         }
     } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&renderer)) {
-        h.Add(std::string_view(sprite->sprite));
+        AddSprite(h, sprite->sprite);
         h.Add(sprite->color);
         h.Add(sprite->size);
         h.Add(static_cast<uint64_t>(sprite->flipX) << 1 | static_cast<uint64_t>(sprite->flipY));
@@ -130,7 +142,7 @@ uint64_t FrameSignature(glm::ivec2 outputSize, float scale, const std::vector<Ui
         h.Add(item.rotation), h.Add(item.color);
         h.Add(static_cast<uint64_t>(static_cast<int64_t>(item.sortingOrder)));
         if (item.kind == UiDrawKind::Image) {
-            h.Add(item.sprite);
+            AddSprite(h, item.sprite);
             h.Add(static_cast<uint64_t>(item.imageType)), h.Add(static_cast<uint64_t>(item.fillMethod));
             h.Add(static_cast<uint64_t>(static_cast<int64_t>(item.fillOrigin)));
             h.Add(static_cast<uint64_t>(item.fillClockwise)), h.Add(item.fillAmount);

@@ -28,6 +28,9 @@ struct CacheCase {
     // What changes after the layer was painted and reused: a cell unlocked, a resize. It may
     // change the output size (starting from 540 × 960).
     std::function<void(glm::ivec2& size)> change;
+    // Flat meshes lie under everything else (the battle's board), so the layer holds more than
+    // the backdrop.
+    bool groundInLayer = true;
 };
 
 void PrintTo(const CacheCase& c, std::ostream* out) { *out << c.name; }
@@ -44,7 +47,7 @@ game::GridCellLock* FirstLockedCell() {
 
 class CachedLayers : public PosedGame, public ::testing::WithParamInterface<CacheCase> {
 public:
-    // The battle of level 1 with the bot playing until enemies walk and heroes shoot at them.
+    // The battle of level 1, the bot playing, a few seconds in and enemies on the path.
     bool MidWave() {
         EnterLevel(1);
         game::autoplay::AutoplayBot bot(h().engine(), game::autoplay::BotOptions{});
@@ -106,7 +109,7 @@ TEST_P(CachedLayers, DrawTheSamePixelsAsDrawingEverything) {
         EXPECT_EQ(cached.DifferentPixels(full), 0) << c.name << ", frame " << frame << " after the change";
         reused = reused || cachedStats.meshes < fullStats.meshes;
     }
-    if (c.name != "Menu") {
+    if (c.groundInLayer) {
         EXPECT_TRUE(reused) << c.name << ": the ground never came from the layer";
     }
     EXPECT_EQ(game->ErrorLogs(), "");
@@ -114,7 +117,7 @@ TEST_P(CachedLayers, DrawTheSamePixelsAsDrawingEverything) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, CachedLayers,
-    ::testing::Values(CacheCase{"Menu", &CachedLayers::Menu, nullptr},
+    ::testing::Values(CacheCase{"Menu", &CachedLayers::Menu, nullptr, false},
                       CacheCase{"BattleMidWave", &CachedLayers::MidWave, nullptr},
                       CacheCase{"PopupOverTheBattle", &CachedLayers::PopupOverTheBattle, nullptr},
                       CacheCase{"CellUnlockedBetweenFrames", &CachedLayers::Battle,

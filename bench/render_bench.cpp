@@ -1,9 +1,13 @@
-// Cost of drawing a battle frame with the SDL backend's software renderer at 540 × 960: 200
-// outlined models walking a path, 100 sprites, 300 particles, 150 interface images and 30 texts.
-// The target is 10 ms per frame on one core without a GPU; allocs_per_frame should stay 0.
+// Cost of drawing a battle frame with the SDL backend's software renderer at 540 × 960.
+// BM_RenderBattleFrame: a synthetic scene of 200 outlined models walking a path, 100 sprites,
+// 300 particles, 150 interface images and 30 texts. BM_RenderRealBattle: the game's own battle
+// from the shipped content, played by the autoplay bot from the menu into the middle of level 1's
+// third wave (enemies, heroes, projectiles, damage numbers, the real interface); the game steps
+// between measured frames, only the drawing is timed. allocs_per_frame should stay 0.
 //
-//   render_bench [--png=PATH [--scale=N]] [benchmark flags]
-//   (--png writes one frame of the scene, N times the base size, and exits)
+//   render_bench [--png=PATH [--scale=N] [--real]] [benchmark flags]
+//   (--png writes one frame of the synthetic scene, or with --real of the real battle, N times
+//   the base size, and exits)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,8 +21,20 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/GameAmbiance.h"
+#include "autoplay/AutoplayBot.h"
+#include "battle/EnemyPathManager.h"
+#include "battle/LevelStatusManager.h"
+#include "battle/WaveManager.h"
 #include "bench/common/AllocCounter.h"
+#include "bench/common/BenchDataDirectory.h"
+#include "content/database/ContentDatabase.h"
+#include "content/scenes/BootstrapScene.h"
+#include "content/scenes/GameScenes.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/backend/headless/Harness.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -33,6 +49,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/SaveUtility.h"
+#include "heroes/GameplayTutorialManager.h"
 
 namespace {
 
@@ -380,19 +398,139 @@ void BM_RenderBattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderBattleFrame)->Arg(1)->Arg(2)->ArgName("scale")->Unit(benchmark::kMillisecond);
 
+// The real battle: a first launch with the tutorial already done, the bot playing from the
+// bootstrap scene through the menu into level 1 until the first enemy of its third wave walks.
+struct RealBattle {
+    gk::bench::BenchDataDirectory dir;
+    game::ContentDatabase content;
+    Harness harness;
+    SdlBackend backend;
+    std::unique_ptr<game::autoplay::AutoplayBot> bot;
+    std::string error;
+
+    explicit RealBattle(int scale) {
+        Log::SetStderrMinimum(LogType::Exception);
+        Application::SetHeadless(true);
+        if (!dir.ok() || !content.Load().ok) {
+            error = "no data directory or broken content";
+            return;
+        }
+        Preferences::SetInt(game::GameplayTutorialManager::SAVE_NAME, game::GameplayTutorialManager::LEVEL_FINISHED);
+        game::LevelStatusManager::Data status;
+        status.currentLevel = 1;
+        game::SaveUtility::SaveToDisk(game::LevelStatusManager::SAVE_NAME, status);
+        Random::Seed(1);
+        SdlOptions options;
+        options.headlessOffscreen = true;
+        options.audio = false;
+        options.width = 540 * scale;
+        options.height = 960 * scale;
+        options.ambiance = gk::app::GameAmbianceNames();
+        if (!backend.Init(options, &error)) return;
+        game::RegisterGameScenes(harness.engine(), content);
+        game::autoplay::BotOptions botOptions;
+        botOptions.playMeta = false;
+        botOptions.KeepRevivePrice(content.economy());
+        bot = std::make_unique<game::autoplay::AutoplayBot>(harness.engine(), botOptions);
+        harness.engine().LoadSceneNow(game::BOOTSTRAP_SCENE);
+        for (int frame = 0; frame < 60 * 60 * 5; ++frame) {
+            Advance();
+            if (MidWave()) return;
+        }
+        error = "the bot never reached the middle of a wave";
+        bot.reset();
+    }
+    bool ok() const { return bot != nullptr; }
+    int Enemies() {
+        const auto* path = harness.engine().FindObjectOfType<game::EnemyPathManager>();
+        return path ? path->GetEnemyCount() : 0;
+    }
+    bool MidWave() {
+        game::WaveManager* waves = game::WaveManager::Instance();
+        return waves && waves->IsWaveActive() && waves->GetCurrentWaveIndex() >= 2 && Enemies() >= 1;
+    }
+    void Advance() {
+        bot->BeforeFrame();
+        harness.Step(1, FRAME);
+        bot->AfterFrame(FRAME);
+    }
+};
+
+void BM_RenderRealBattle(benchmark::State& state) {
+    RealBattle battle(static_cast<int>(state.range(0)));
+    if (!battle.ok()) {
+        state.SkipWithError(battle.error.c_str());
+        return;
+    }
+    for (int i = 0; i < 10; ++i) {
+        battle.Advance();
+        battle.backend.Draw();
+        battle.backend.Present();
+    }
+    uint64_t allocations = 0;
+    double enemies = 0, drawCalls = 0, triangles = 0, meshes = 0, texts = 0, particles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        battle.Advance();
+        const uint64_t before = gk::bench::AllocationCount();
+        state.ResumeTiming();
+        battle.backend.Draw();
+        battle.backend.Present();
+        state.PauseTiming();
+        allocations += gk::bench::AllocationCount() - before;
+        const DrawStats& stats = battle.backend.stats();
+        drawCalls += stats.drawCalls;
+        triangles += stats.triangles;
+        meshes += stats.meshes;
+        texts += stats.texts;
+        particles += stats.particles;
+        enemies += battle.Enemies();
+        state.ResumeTiming();
+    }
+    const double frames = std::max<double>(1.0, static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["draw_calls"] = drawCalls / frames;
+    state.counters["triangles"] = triangles / frames;
+    state.counters["meshes"] = meshes / frames;
+    state.counters["texts"] = texts / frames;
+    state.counters["particles"] = particles / frames;
+    state.counters["enemies"] = enemies / frames;
+}
+// Four seconds of the wave (it lasts about twelve): the same stretch of battle in every run.
+BENCHMARK(BM_RenderRealBattle)->Arg(1)->Arg(2)->ArgName("scale")->Iterations(240)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int scale = 1;
-    for (int i = 1; i < argc; ++i)
+    bool real = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--scale=", 8) == 0) scale = std::max(1, std::atoi(argv[i] + 8));
+        if (std::strcmp(argv[i], "--real") == 0) real = true;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--png=", 6) != 0) continue;
-        Rig rig(scale);
-        if (!rig.ok) return 1;
-        rig.Frame(1.0);
-        const bool written = rig.backend.RenderToPng(argv[i] + 6);
-        const DrawStats& s = rig.backend.stats();
+        std::unique_ptr<Rig> rig;
+        std::unique_ptr<RealBattle> battle;
+        SdlBackend* backend = nullptr;
+        if (real) {
+            battle = std::make_unique<RealBattle>(scale);
+            if (!battle->ok()) {
+                std::fprintf(stderr, "render_bench: %s\n", battle->error.c_str());
+                return 1;
+            }
+            battle->Advance();
+            backend = &battle->backend;
+            backend->Draw();
+            backend->Present();
+        } else {
+            rig = std::make_unique<Rig>(scale);
+            if (!rig->ok) return 1;
+            rig->Frame(1.0);
+            backend = &rig->backend;
+        }
+        const bool written = backend->RenderToPng(argv[i] + 6);
+        const DrawStats& s = backend->stats();
         std::printf("%s: %d triangles, %d draw calls, %d texts, %d meshes, %d sprites, %d particles\n", argv[i] + 6,
                     s.triangles, s.drawCalls, s.texts, s.meshes, s.sprites, s.particles);
         return written ? 0 : 1;

@@ -24,15 +24,23 @@ Pixels Pixels::FromSurface(SDL_Surface* surface) {
     return p;
 }
 
-Pixels Pixels::Read(SDL_Renderer* renderer) {
+Pixels Pixels::Read(SDL_Renderer* renderer, const SDL_Rect* area) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (area) w = area->w, h = area->h;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     Pixels p;
-    if (s && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0)
+    if (s && SDL_RenderReadPixels(renderer, area, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0)
         p = FromSurface(s);
     SDL_FreeSurface(s);
     return p;
+}
+
+int Pixels::DifferentPixels(const Pixels& other) const {
+    if (width_ != other.width_ || height_ != other.height_) return std::max(width_ * height_, other.width_ * other.height_);
+    int count = 0;
+    for (size_t i = 0; i < data_.size(); ++i) count += ((data_[i] ^ other.data_[i]) & 0x00FFFFFFu) != 0 ? 1 : 0;
+    return count;
 }
 
 Pixels Pixels::Load(const std::string& path) {

@@ -16,8 +16,9 @@ namespace gk::test {
 class Pixels {
 public:
     Pixels() = default;
-    // What `renderer` drew (its current target).
-    static Pixels Read(SDL_Renderer* renderer);
+    // What `renderer` drew (its current target), or the part of it within `area` (pixels of
+    // the target, from its top-left corner).
+    static Pixels Read(SDL_Renderer* renderer, const SDL_Rect* area = nullptr);
     // A PNG on disk (empty when it cannot be loaded).
     static Pixels Load(const std::string& path);
 
@@ -30,6 +31,9 @@ public:
     // Distinct colours, each channel cut to 4 bits.
     int DistinctColors() const;
     int DistinctColors(const engine::Rect& screen) const;
+    // Pixels whose colour (alpha aside) differs from `other`'s at the same place; every pixel
+    // when the sizes differ.
+    int DifferentPixels(const Pixels& other) const;
     // The share of pixels in `screen` that are within `tolerance` of `color`.
     float Share(const engine::Rect& screen, glm::vec3 color, float tolerance = 0.12f) const;
 

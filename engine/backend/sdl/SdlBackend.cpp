@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <SDL_image.h>
 
@@ -20,6 +21,24 @@ namespace {
 
 bool IsHeadlessDriver(const char* driver) {
     return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+// A renderer on OpenGL (or another accelerated API) whose driver rasterises on the CPU: Mesa's
+// llvmpipe, softpipe or swrast, as on a machine or virtual display without a GPU. SDL's own
+// software renderer draws the same frame for a fraction of the processor time there.
+bool RendersOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (text.find(cpu) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace
@@ -61,8 +80,15 @@ bool SdlBackend::Init(const SdlOptions& options, std::string* error) {
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         else
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer_ && RendersOnTheCpu(renderer_)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
         if (!renderer_) {
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            // The window's pixels go straight to the display (X11 shared memory), not through an
+            // OpenGL texture that a CPU rasteriser would draw once more.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!renderer_) return fail("renderer");
@@ -172,7 +198,11 @@ void SdlBackend::PumpEvents(Engine& engine) {
                         UpdateSize();
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateSize();
+                        drawer_.RedrawNextFrame();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED: drawer_.RedrawNextFrame(); break;
                     case SDL_WINDOWEVENT_CLOSE: RequestQuit(engine); break;
                     default: break;
                 }
@@ -238,6 +268,7 @@ int SdlBackend::Run(Engine& engine, const SdlOptions& options) {
     const double fixed = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds : (isOffscreen() ? 1.0 / 60.0 : 0.0);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
+    uint64_t deadline = 0;  // when the next frame is due, without vsync or after a frame not presented
     int frame = 0;
     int status = 0;
     while (!engine.quitRequested()) {
@@ -252,17 +283,37 @@ int SdlBackend::Run(Engine& engine, const SdlOptions& options) {
         ++frame;
         const bool scriptDone = options.afterStep && !options.afterStep(step);
         const bool final = (options.frames > 0 && frame >= options.frames) || scriptDone;
-        if (!minimized_ || final) Draw();
+        // A window keeps showing what was presented last: a frame that would draw the same
+        // pixels is neither drawn nor presented.
+        bool drawn = false;
+        if (window_ && !final) {
+            drawn = !minimized_ && drawer_.DrawFrameIfChanged(output_, scale_);
+        } else if (!minimized_ || final) {
+            Draw();
+            drawn = true;
+        }
         if (final && !options.screenshotPath.empty() && !RenderToPng(options.screenshotPath)) status = 1;
-        if (!minimized_) Present();
+        if (drawn && !minimized_) Present();
+        if (drawn) drawer_.RecordFrameTime(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
         if (final) break;
         if (minimized_) {
             SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: sleep until the window returns
-        } else if (window_ && !vsync_) {
-            const int fps = Screen::targetFrameRate() > 0 ? Screen::targetFrameRate() : 60;
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            const double wait = 1.0 / fps - spent;
-            if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
+        } else if (window_) {
+            // Paced by sleeping to a fixed schedule at the game's frame rate (else 60 Hz), unless a
+            // presented frame already waited for the display: a renderer may claim vsync that does
+            // not hold it back (a software one, a virtual display). Waking up to a millisecond
+            // early shortens the next wait, so the rate holds on average; a frame that overran
+            // starts the schedule again instead of hurrying to catch up.
+            const double fps = Screen::targetFrameRate() > 0 ? Screen::targetFrameRate() : 60.0;
+            const auto period = static_cast<uint64_t>(frequency / fps);
+            const uint64_t after = SDL_GetPerformanceCounter();
+            const bool waitedForDisplay = vsync_ && drawn && after - now >= period / 2;
+            if (deadline == 0 || after > deadline + period) deadline = now;
+            deadline += period;
+            if (!waitedForDisplay && deadline > after) {
+                const auto wait = static_cast<uint32_t>(static_cast<double>(deadline - after) * 1000.0 / frequency);
+                if (wait > 0) SDL_Delay(wait);
+            }
         }
     }
     DetachAudio(engine);

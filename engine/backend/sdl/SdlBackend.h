@@ -6,6 +6,10 @@
 // touch as fingers; window focus, minimising and closing as the engine's application focus,
 // pause and quit; the SDL_mixer audio device; frames stepped with real, capped frame time;
 // offscreen drawing with the software renderer (no display needed) and PNG screenshots.
+// In a window a frame is drawn and presented only when something on screen changed, and frames
+// are paced by vsync where it really holds them back, else by sleeping to the game's frame rate
+// (60 Hz by default); an OpenGL driver that rasterises on the CPU is passed over for SDL's own
+// software renderer, which draws the same picture far more cheaply.
 // What it does not: several windows, fullscreen switching, gamepads.
 #pragma once
 
@@ -35,7 +39,7 @@ struct SdlOptions {
     // Written as a PNG after `frames` frames, before the run ends.
     std::string screenshotPath;
     int frames = 0;    // stop after this many frames; 0 runs until the engine quits
-    bool dev = false;  // development: the drawing statistics in a corner
+    bool dev = false;  // development: frame time, a frame-time graph and drawing statistics in a corner
     bool audio = true;
     std::string title = "Gridkeep";
     double maxFrameSeconds = 0.1;  // a longer real frame (a stall, a debugger) counts as this much

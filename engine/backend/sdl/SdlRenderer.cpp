@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "engine/backend/sdl/FrameSignature.h"
 #include "engine/backend/sdl/PrimitiveMeshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -327,30 +328,43 @@ void SdlRenderer::Release() {
 // ---- frame ----
 
 void SdlRenderer::ResolveLighting() {
+    // The names' ids, looked up again only when the names change: a lookup of a long name
+    // allocates.
+    if (!ambianceResolved_ || !(resolvedAmbiance_ == ambiance)) {
+        resolvedAmbiance_ = ambiance;
+        ambianceResolved_ = true;
+        const AmbianceNames& a = ambiance;
+        ambianceIds_ = {Shader::PropertyToID(a.sky),      Shader::PropertyToID(a.horizon),
+                        Shader::PropertyToID(a.ground),   Shader::PropertyToID(a.fog),
+                        Shader::PropertyToID(a.shadow),   Shader::PropertyToID(a.fogStart),
+                        Shader::PropertyToID(a.fogDepth), Shader::PropertyToID(a.fogBlend),
+                        Shader::PropertyToID(a.lightDirection)};
+    }
+    const std::array<int, 9>& id = ambianceIds_;
     Lighting& l = *lighting_;
     l = Lighting{};
     const ShaderProperties& g = RenderSystem::Get().globals();
-    auto color = [&](const std::string& name, glm::vec3& out, bool linear) {
-        if (const glm::vec4* v = g.FindVector(Shader::PropertyToID(name))) {
+    auto color = [&](int name, glm::vec3& out, bool linear) {
+        if (const glm::vec4* v = g.FindVector(name)) {
             out = glm::vec3(*v);
             if (linear) out = glm::vec3(LinearToDisplay(out.r), LinearToDisplay(out.g), LinearToDisplay(out.b));
             return true;
         }
         return false;
     };
-    auto number = [&](const std::string& name, float& out) {
-        if (const float* v = g.FindFloat(Shader::PropertyToID(name))) out = *v;
+    auto number = [&](int name, float& out) {
+        if (const float* v = g.FindFloat(name)) out = *v;
     };
     const bool linear = ambiance.linearSkyColors;
-    color(ambiance.sky, l.sky, linear);
-    const bool hasHorizon = color(ambiance.horizon, l.horizon, linear);
-    color(ambiance.ground, l.ground, false);
-    if (!color(ambiance.fog, l.fog, linear)) l.fog = hasHorizon ? l.horizon : l.fog;
-    if (const glm::vec4* v = g.FindVector(Shader::PropertyToID(ambiance.shadow))) l.shadow = *v;
-    number(ambiance.fogStart, l.fogStart);
-    number(ambiance.fogDepth, l.fogDepth);
-    number(ambiance.fogBlend, l.fogBlend);
-    if (const glm::vec4* v = g.FindVector(Shader::PropertyToID(ambiance.lightDirection)))
+    color(id[0], l.sky, linear);
+    const bool hasHorizon = color(id[1], l.horizon, linear);
+    color(id[2], l.ground, false);
+    if (!color(id[3], l.fog, linear)) l.fog = hasHorizon ? l.horizon : l.fog;
+    if (const glm::vec4* v = g.FindVector(id[4])) l.shadow = *v;
+    number(id[5], l.fogStart);
+    number(id[6], l.fogDepth);
+    number(id[7], l.fogBlend);
+    if (const glm::vec4* v = g.FindVector(id[8]))
         if (glm::length(glm::vec3(*v)) > 1e-4f) l.toLight = -glm::normalize(glm::vec3(*v));
 }
 
@@ -385,6 +399,7 @@ void SdlRenderer::DrawFrame(glm::ivec2 outputSize, float scale) {
         cached = cached || clears;
     }
     DrawInterface(outputSize, scale);
+    uiItemsReady_ = false;
     if (showStats) DrawStatsOverlay(scale);
     batch_.Flush();
     stats_.textTexturesCreated = texts_.created() - textsBefore;
@@ -396,6 +411,22 @@ void SdlRenderer::DrawFrame(glm::ivec2 outputSize, float scale) {
             SDL_DestroyTexture(e.texture);
             return true;
         });
+}
+
+bool SdlRenderer::DrawFrameIfChanged(glm::ivec2 outputSize, float scale) {
+    if (!renderer_) return false;
+    BuildUiDrawList(uiItems_);
+    const uint64_t signature = FrameSignature(outputSize, scale, uiItems_) | 1u;  // 0 means "draw"
+    if (signature == lastSignature_) return false;
+    uiItemsReady_ = true;
+    DrawFrame(outputSize, scale);
+    lastSignature_ = signature;
+    return true;
+}
+
+void SdlRenderer::RecordFrameTime(double seconds) {
+    frameTimes_[static_cast<size_t>(frameTimeNext_)] = static_cast<float>(seconds);
+    frameTimeNext_ = (frameTimeNext_ + 1) % FRAME_TIMES;
 }
 
 // ---- cameras ----
@@ -430,9 +461,29 @@ void SdlRenderer::DrawCamera(const Camera& camera, glm::ivec2 outputSize, bool u
 
     const bool clears =
         camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
-    const bool bake = useCache && clears;
+    const bool bake = useCache && clears && (staticLayers != 0 || cacheLayers);
     CollectDrawables(view, camera.cullingMask, bake);
 
+    if (bake && staticLayers == 0) {
+        SignatureHash viewKey;
+        viewKey.Add(view.worldToView);
+        viewKey.Add(view.focal);
+        viewKey.Add(static_cast<uint64_t>(outputSize.x) << 32 | static_cast<uint32_t>(outputSize.y));
+        viewKey.Add(light.Hash());
+        viewKey.Add(RenderSystem::Get().globals());
+        viewKey.Add(static_cast<uint64_t>(camera.clearFlags));
+        viewKey.Add(camera.backgroundColor);
+        std::sort(drawables_.begin(), drawables_.end(), DrawableOrder);
+        size_t lead = 0;
+        while (lead < drawables_.size() && drawables_[lead].kind != Drawable::ParticleKind &&
+               (drawables_[lead].bucket == 0 || (drawables_[lead].bucket == 1 && drawables_[lead].flat)))
+            ++lead;
+        const size_t cached = DrawCachedLead(camera, view, viewKey.value, lead);
+        if (cached == SIZE_MAX) DrawBackdrop(camera, view);
+        DrawDrawables(view, cached == SIZE_MAX ? 0 : cached);
+        batch_.Flush();
+        return;
+    }
     if (bake) {
         // The backdrop and the static layers, redrawn only when something they show changed.
         uint64_t key = 1469598103934665603ull;
@@ -473,7 +524,8 @@ void SdlRenderer::DrawCamera(const Camera& camera, glm::ivec2 outputSize, bool u
                 stats_.backgroundRedrawn = true;
             }
             SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, background_, nullptr, nullptr);
+            const SDL_Rect area{0, 0, outputSize.x, outputSize.y};
+            SDL_RenderCopy(renderer_, background_, nullptr, &area);
             ++stats_.drawCalls;
         } else {
             DrawBackdrop(camera, view);
@@ -486,6 +538,61 @@ void SdlRenderer::DrawCamera(const Camera& camera, glm::ivec2 outputSize, bool u
     std::sort(drawables_.begin(), drawables_.end(), DrawableOrder);
     DrawDrawables(view);
     batch_.Flush();
+}
+
+size_t SdlRenderer::DrawCachedLead(const Camera& camera, const View& view, uint64_t viewKey, size_t lead) {
+    lead_.clear();
+    lead_.push_back(viewKey);
+    for (size_t i = 0; i < lead; ++i) {
+        const Drawable& d = drawables_[i];
+        SignatureHash h;
+        h.Add(RendererState(static_cast<const Renderer&>(*d.component)));
+        h.Add(static_cast<uint64_t>(static_cast<uint32_t>(d.depthKey)) << 32 | static_cast<uint32_t>(d.topKey));
+        h.Add(static_cast<uint64_t>(d.bucket) << 8 | static_cast<uint64_t>(d.flat));
+        h.Add(static_cast<uint64_t>(static_cast<int64_t>(d.queue)));
+        lead_.push_back(h.value);
+    }
+    const glm::ivec2 outputSize = view.output;
+    if (!background_ || backgroundSize_ != outputSize) {
+        if (background_) SDL_DestroyTexture(background_);
+        background_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputSize.x,
+                                        outputSize.y);
+        backgroundSize_ = outputSize;
+        bakedLead_.clear();
+    }
+    auto common = [](const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+        return static_cast<size_t>(std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first -
+                                   a.begin());
+    };
+    // The layer holds what stayed the same over the last two frames: painted again when something
+    // in it changed, or to take in more once the lead has settled.
+    const bool valid = background_ && !bakedLead_.empty() && common(bakedLead_, lead_) == bakedLead_.size();
+    size_t paint = 0;
+    if (background_ && !valid)
+        paint = common(lead_, previousLead_);
+    else if (valid && lead_.size() > bakedLead_.size() && common(lead_, previousLead_) == lead_.size())
+        paint = lead_.size();
+    previousLead_.assign(lead_.begin(), lead_.end());
+    if (!valid && paint == 0) {
+        bakedLead_.clear();
+        return SIZE_MAX;
+    }
+    if (paint > 0) {
+        batch_.Flush();
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, background_);
+        DrawBackdrop(camera, view);
+        DrawDrawables(view, 0, paint - 1);
+        batch_.Flush();
+        SDL_SetRenderTarget(renderer_, previous);
+        bakedLead_.assign(lead_.begin(), lead_.begin() + static_cast<std::ptrdiff_t>(paint));
+        stats_.backgroundRedrawn = true;
+    }
+    SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
+    const SDL_Rect area{0, 0, outputSize.x, outputSize.y};  // the target may be larger than the output
+    SDL_RenderCopy(renderer_, background_, nullptr, &area);
+    ++stats_.drawCalls;
+    return bakedLead_.size() - 1;
 }
 
 bool SdlRenderer::DrawableOrder(const Drawable& a, const Drawable& b) {
@@ -585,8 +692,10 @@ void SdlRenderer::CollectFrom(const Transform& t) {
     for (const Transform* child : t.children()) CollectFrom(*child);
 }
 
-void SdlRenderer::DrawDrawables(const View& view) {
-    for (const Drawable& d : drawables_) {
+void SdlRenderer::DrawDrawables(const View& view, size_t first, size_t end) {
+    end = std::min(end, drawables_.size());
+    for (size_t i = first; i < end; ++i) {
+        const Drawable& d = drawables_[i];
         switch (d.kind) {
             case Drawable::MeshKind: {
                 const auto& r = static_cast<const MeshRenderer&>(*d.component);
@@ -1566,7 +1675,7 @@ void SdlRenderer::DrawText(const UiDrawItem& item, glm::ivec2 outputSize, float 
 }
 
 void SdlRenderer::DrawInterface(glm::ivec2 outputSize, float scale) {
-    BuildUiDrawList(uiItems_);
+    if (!uiItemsReady_) BuildUiDrawList(uiItems_);
     for (const UiDrawItem& item : uiItems_) {
         if (item.kind == UiDrawKind::Image)
             DrawImage(item, outputSize, scale);
@@ -1576,20 +1685,47 @@ void SdlRenderer::DrawInterface(glm::ivec2 outputSize, float scale) {
 }
 
 void SdlRenderer::DrawStatsOverlay(float scale) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%d tris  %d calls  %d texts  %d meshes  %d particles", stats_.triangles,
-                  stats_.drawCalls, stats_.texts, stats_.meshes, stats_.particles);
+    const size_t latest = static_cast<size_t>((frameTimeNext_ + FRAME_TIMES - 1) % FRAME_TIMES);
+    float worst = 0.0f;
+    for (float t : frameTimes_) worst = std::max(worst, t);
+    char line[200];
+    std::snprintf(line, sizeof line, "%.1f ms (max %.1f)  %d tris  %d calls  %d texts  %d meshes  %d particles",
+                  frameTimes_[latest] * 1000.0f, worst * 1000.0f, stats_.triangles, stats_.drawCalls, stats_.texts,
+                  stats_.meshes, stats_.particles);
     batch_.Flush();
     const TextCache::Entry* entry = texts_.Get(line, static_cast<int>(std::lround(12.0f * scale)), false, 0,
                                                TextAlign::Left, SDL_Color{255, 255, 255, 255});
     if (!entry) return;
-    const SDL_Rect back{0, 0, entry->width + static_cast<int>(8 * scale), entry->height + static_cast<int>(4 * scale)};
+    // Under the text, the recent frame times as bars, one per frame, oldest on the left; the
+    // line marks a 60 Hz frame.
+    const int bar = std::max(1, static_cast<int>(std::lround(scale)));
+    const int graphHeight = static_cast<int>(std::lround(24.0f * scale));
+    const int graphWidth = FRAME_TIMES * bar;
+    const int textBottom = entry->height + static_cast<int>(4 * scale);
+    const SDL_Rect back{0, 0, std::max(entry->width + static_cast<int>(8 * scale), graphWidth + static_cast<int>(8 * scale)),
+                        textBottom + graphHeight + static_cast<int>(4 * scale)};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 150);
     SDL_RenderFillRect(renderer_, &back);
     SDL_SetTextureAlphaMod(entry->texture, 255);
     const SDL_Rect dst{static_cast<int>(4 * scale), static_cast<int>(2 * scale), entry->width, entry->height};
     SDL_RenderCopy(renderer_, entry->texture, nullptr, &dst);
+    const int left = static_cast<int>(4 * scale), bottom = textBottom + graphHeight;
+    const float pixelsPerSecond = static_cast<float>(graphHeight) * 30.0f;  // 1/30 s fills the graph
+    for (int i = 0; i < FRAME_TIMES; ++i) {
+        const float t = frameTimes_[static_cast<size_t>((frameTimeNext_ + i) % FRAME_TIMES)];
+        const int h = std::min(graphHeight, static_cast<int>(std::lround(t * pixelsPerSecond)));
+        if (h <= 0) continue;
+        if (t > 1.0f / 60.0f)
+            SDL_SetRenderDrawColor(renderer_, 255, 110, 90, 230);
+        else
+            SDL_SetRenderDrawColor(renderer_, 120, 230, 140, 230);
+        const SDL_Rect r{left + i * bar, bottom - h, bar, h};
+        SDL_RenderFillRect(renderer_, &r);
+    }
+    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 120);
+    const SDL_Rect mark{left, bottom - graphHeight / 2, graphWidth, std::max(1, bar / 2)};
+    SDL_RenderFillRect(renderer_, &mark);
 }
 
 }  // namespace engine

@@ -34,6 +34,8 @@
 //   side; _LightDirection (xyz): where the sunlight travels.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,6 +78,8 @@ struct AmbianceNames {
     std::string fogBlend = "_FogBlend";
     std::string lightDirection = "_LightDirection";
     bool linearSkyColors = false;
+
+    bool operator==(const AmbianceNames&) const = default;
 };
 
 class SdlRenderer {
@@ -96,20 +100,38 @@ public:
     // `outputSize` pixels. `scale` is output pixels per screen pixel (Screen::width() × scale is
     // the output width). Steady-state frames allocate nothing.
     void DrawFrame(glm::ivec2 outputSize, float scale);
+    // Draws the frame only when it would differ from the one drawn last (FrameSignature.h), or
+    // after InvalidateBackground; false when the target still shows that frame and nothing was
+    // drawn. For a window, whose surface keeps its pixels between presents.
+    bool DrawFrameIfChanged(glm::ivec2 outputSize, float scale);
     const DrawStats& stats() const { return stats_; }
 
     // Layers (one bit each) whose meshes never move and that nothing goes behind (the ground):
     // painted once with the backdrop into a cached texture, redrawn only when the camera, the
     // look or one of them changes. Everything else draws over them.
     uint32_t staticLayers = 0;
+    // Without staticLayers: the first camera's backdrop and the flat meshes and sprites that come
+    // first in the drawing order (ground, paths, grid tiles, decals) are painted into a cached texture once they stayed
+    // unchanged for a frame, and reused while they stay so (the camera, the look, the output size
+    // and each of them unchanged); the rest draws over it. The pixels are those of drawing it all.
+    // Off, every frame draws everything.
+    bool cacheLayers = true;
     AmbianceNames ambiance;
-    // Draws the frame's statistics in a corner (development builds; its text changes every
-    // frame, so those frames do allocate).
+    // Draws the frame's statistics in a corner with the frame time and a graph of the recent
+    // ones (development builds; its text changes every frame, so those frames do allocate).
     bool showStats = false;
+    // Feeds the statistics' frame-time graph: the wall time one frame took to step and draw.
+    void RecordFrameTime(double seconds);
 
+    // The next DrawFrameIfChanged draws (the window lost what it showed).
+    void RedrawNextFrame() { lastSignature_ = 0; }
     // The backdrop is drawn again on the next frame (after content edited a static object in a
-    // way the drawer cannot see, such as a mesh's parts).
-    void InvalidateBackground() { backgroundKey_ = 0; }
+    // way the drawer cannot see, such as a mesh's parts, or the window lost its pixels).
+    void InvalidateBackground() {
+        backgroundKey_ = 0;
+        bakedLead_.clear();
+        lastSignature_ = 0;
+    }
 
     SpriteAtlas& atlas() { return atlas_; }
     TextCache& texts() { return texts_; }
@@ -127,7 +149,8 @@ private:
     void CollectDrawables(const View& view, uint32_t cullingMask, bool separateStatic);
     void CollectFrom(const Transform& transform);
     static bool DrawableOrder(const Drawable& a, const Drawable& b);
-    void DrawDrawables(const View& view);
+    // Draws drawables_[first, end) in their order.
+    void DrawDrawables(const View& view, size_t first = 0, size_t end = SIZE_MAX);
     void DrawBackdrop(const Camera& camera, const View& view);
     void DrawMesh(const MeshRenderer& renderer, const Mesh& mesh, const View& view);
     void DrawMeshTriangles(const Mesh& mesh, const glm::mat4& modelView, const MaterialLook& look, const View& view);
@@ -151,6 +174,10 @@ private:
     void DrawImage(const UiDrawItem& item, glm::ivec2 outputSize, float scale);
     void DrawText(const UiDrawItem& item, glm::ivec2 outputSize, float scale);
     void DrawStatsOverlay(float scale);
+    // The first camera's own cached layer (cacheLayers): `lead` of drawables_ (sorted) are flat
+    // meshes and sprites under everything else; returns how many of them the cached texture already holds,
+    // painting it again first when what it shows changed.
+    size_t DrawCachedLead(const Camera& camera, const View& view, uint64_t viewKey, size_t lead);
     SDL_Texture* TextureFor(const Texture& texture);
     // A disc of `radius` pixels in `color`, for rounded corners; kept while in use.
     SDL_Texture* CornerDisc(SDL_Color color, int radius);
@@ -162,6 +189,9 @@ private:
     TextCache texts_;
 
     std::unique_ptr<Lighting> lighting_;
+    AmbianceNames resolvedAmbiance_;  // the names whose ids ambianceIds_ holds
+    std::array<int, 9> ambianceIds_{};
+    bool ambianceResolved_ = false;
     SDL_Texture* background_ = nullptr;
     glm::ivec2 backgroundSize_{0};
     uint64_t backgroundKey_ = 0;
@@ -186,6 +216,14 @@ private:
     std::vector<int> order_;
     std::vector<float> orderDepth_;
     std::vector<UiDrawItem> uiItems_;
+    bool uiItemsReady_ = false;  // uiItems_ already holds this frame's list
+    uint64_t lastSignature_ = 0;
+    // The cached layer's contents (cacheLayers): a key of the view and look, then one state per
+    // flat mesh or sprite, for the layer as painted, and for this frame's and the last frame's lead.
+    std::vector<uint64_t> bakedLead_, lead_, previousLead_;
+    static constexpr int FRAME_TIMES = 120;
+    std::array<float, FRAME_TIMES> frameTimes_{};
+    int frameTimeNext_ = 0;
     struct UiVertex {
         glm::vec2 p;   // normalised rectangle space
         glm::vec2 uv;  // atlas

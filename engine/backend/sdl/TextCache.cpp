@@ -2,6 +2,7 @@
 #include "engine/backend/sdl/TextCache.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/Log.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr uint64_t KEEP_FRAMES = 240;  // unused this long, a text texture is dropped
 constexpr size_t MAX_ENTRIES = 1024;
 constexpr int MAX_PIXEL_SIZE = 400;
+constexpr size_t SPARE_ENTRIES = 256;  // made up front: new texts of the first seconds
+constexpr size_t TEXT_CAPACITY = 48;   // characters a spare entry holds without allocating
 
 uint64_t Key(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align, SDL_Color color) {
     uint64_t h = 1469598103934665603ull;
@@ -36,6 +39,14 @@ bool TextCache::Init(SDL_Renderer* renderer, const std::string& fontDirectory, s
         return false;
     }
     ttfStarted_ = true;
+    entries_.reserve(MAX_ENTRIES + SPARE_ENTRIES);
+    spare_.reserve(MAX_ENTRIES + SPARE_ENTRIES);
+    scratch_.reserve(TEXT_CAPACITY * 4);
+    for (size_t i = 0; i < SPARE_ENTRIES; ++i) {
+        Entries::node_type node = entries_.extract(entries_.emplace(i, Entry{}).first);
+        node.mapped().text.reserve(TEXT_CAPACITY);
+        spare_.push_back(std::move(node));
+    }
     regularPath_ = fontDirectory + "/DejaVuSans.ttf";
     boldPath_ = fontDirectory + "/DejaVuSans-Bold.ttf";
     for (const std::string* path : {&regularPath_, &boldPath_}) {
@@ -53,6 +64,7 @@ void TextCache::Release() {
     for (auto& [key, entry] : entries_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     entries_.clear();
+    spare_.clear();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
     if (ttfStarted_) TTF_Quit();
@@ -96,9 +108,23 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
     } else {
         surface = TTF_RenderUTF8_Blended(font, scratch_.c_str(), color);
     }
-    Entry entry;
+    if (it == entries_.end()) {
+        if (!spare_.empty()) {
+            Entries::node_type node = std::move(spare_.back());
+            spare_.pop_back();
+            node.key() = key;
+            it = entries_.insert(std::move(node)).position;
+        } else {
+            it = entries_.emplace(key, Entry{}).first;
+        }
+    } else if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);  // another text with the same key
+    }
+    Entry& entry = it->second;
     entry.text.assign(text);
     entry.lastUsed = frame_;
+    entry.texture = nullptr;
+    entry.width = entry.height = 0;
     if (surface) {
         entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         entry.width = surface->w;
@@ -107,13 +133,7 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
     ++created_;
-    if (it != entries_.end()) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        it->second = std::move(entry);
-    } else {
-        it = entries_.emplace(key, std::move(entry)).first;
-    }
-    return it->second.texture ? &it->second : nullptr;
+    return entry.texture ? &entry : nullptr;
 }
 
 void TextCache::EndFrame() {
@@ -123,7 +143,10 @@ void TextCache::EndFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > keep) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
+            it->second.texture = nullptr;
+            const auto next = std::next(it);
+            spare_.push_back(entries_.extract(it));
+            it = next;
         } else {
             ++it;
         }

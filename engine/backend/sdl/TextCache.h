@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -37,7 +38,8 @@ public:
 
     // The texture of `text` in `color` (its alpha is ignored) at `pixelSize`, wrapped at
     // `wrapWidth` pixels (0: no wrapping), lines aligned by `align`; nullptr for empty text or when
-    // rendering failed. A hit does not allocate.
+    // rendering failed. A hit does not allocate, nor does a miss while dropped entries' storage
+    // is at hand.
     const Entry* Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAlign align, SDL_Color color);
     // Once per frame: drops textures unused for a few seconds.
     void EndFrame();
@@ -51,7 +53,11 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::string regularPath_, boldPath_;
     std::unordered_map<int, TTF_Font*> fonts_;  // key: size × 2 + bold
-    std::unordered_map<uint64_t, Entry> entries_;
+    using Entries = std::unordered_map<uint64_t, Entry>;
+    Entries entries_;
+    // Nodes of dropped entries (and some made up front), reused for new texts so that a text
+    // seen for the first time, such as a damage number, allocates nothing.
+    std::vector<Entries::node_type> spare_;
     std::string scratch_;  // NUL-terminated copy for SDL_ttf
     uint64_t frame_ = 0;
     int created_ = 0;

@@ -22,12 +22,11 @@
 #include <vector>
 
 #include "engine/Object.h"
-#include "platform/WorkerThread.h"
+#include "platform/ScheduledAnswers.h"
 
 namespace platform {
 
 class TestAdPanel;
-class TestAdAnswerGate;
 
 enum class AdKind : uint8_t { Interstitial, Rewarded };
 // "Interstitial" / "Rewarded".
@@ -74,12 +73,9 @@ public:
     // The panel on screen for this service, or nullptr.
     TestAdPanel* panel() const { return panel_.Get(); }
     // Answers decided and not yet given.
-    size_t pendingAnswerCount() const { return due_.size() + worker_.pendingCount(); }
-    // Main thread, once per frame (the engine calls it before the updates): gives every answer due
-    // by this frame, in the order they fell due, each on the worker, waiting until it was given.
-    void GiveDueAnswers();
+    size_t pendingAnswerCount() const { return answers_.pendingCount(); }
     // The worker's id once it has started (with the first answer).
-    std::thread::id workerThreadId() const { return worker_.threadId(); }
+    std::thread::id workerThreadId() const { return answers_.workerThreadId(); }
     // Runs `job` on the worker once `delayMs` of the engine's real time have passed, at the same
     // frame-fixed point and in the same order as the answers (a stand-in built on this service
     // gives its other callbacks this way). Main thread.
@@ -87,13 +83,6 @@ public:
 
 private:
     friend class TestAdPanel;
-    friend class TestAdAnswerGate;
-    struct DueAnswer {
-        double realTime = 0;      // the engine's real time from which it may be given
-        uint64_t afterFrame = 0;  // given in a later frame than this one (the one that decided it)
-        uint64_t sequence = 0;
-        std::function<void()> give;
-    };
     // From the panel when it closes (or goes away): answers the shown advertisement.
     void OnPanelFinished(bool success, std::string_view reason);
     void Answer(AnswerCallback callback, bool success, std::string_view what);
@@ -102,10 +91,9 @@ private:
     engine::Ref<TestAdPanel> panel_;
     AnswerCallback shownCallback_;
     std::string shownDescription_;  // "Rewarded 'placement'", for the log
-    std::vector<DueAnswer> due_;    // decided, waiting for their frame
-    uint64_t nextSequence_ = 0;
-    TestAdAnswerGate* gate_ = nullptr;  // the engine's per-frame call; empty without an engine
-    WorkerThread worker_{"TestAdService"};  // last: joined before the rest goes
+    // Answers decided and waiting for their frame, given on the service's worker (each answer due
+    // by a frame, in the order they fell due, before the frame's updates). Last: joined first.
+    ScheduledAnswers answers_{"TestAdService"};
 };
 
 }  // namespace platform

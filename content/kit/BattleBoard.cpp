@@ -7,6 +7,7 @@
 
 #include "battle/CastleHpDisplayer.h"
 #include "battle/DamageCounterManager.h"
+#include "battle/DamageStatistics.h"
 #include "battle/DamageScreenEffect.h"
 #include "battle/EnemyPathManager.h"
 #include "battle/EnvironmentManager.h"
@@ -249,6 +250,7 @@ void BuildManagers(engine::Scene& scene, const ContentDatabase& content, const S
     scene.CreateObject("WaveManager").AddComponent<WaveManager>().spawnerSO = spawner;
     scene.CreateObject("DamageCounterManager").AddComponent<DamageCounterManager>().textRecipe =
         &content.damageTextRecipe();
+    scene.CreateObject("DamageStatistics").AddComponent<DamageStatistics>();
     scene.CreateObject("EventSystem").AddComponent<engine::UiInputDispatcher>();
 }
 

@@ -8,6 +8,7 @@
 #include "battle/CastleHpDisplayer.h"
 #include "battle/DamageCounterManager.h"
 #include "battle/DamageStatistics.h"
+#include "battle/DamageStatsPanel.h"
 #include "battle/DamageScreenEffect.h"
 #include "battle/EnemyPathManager.h"
 #include "battle/EnvironmentManager.h"
@@ -27,6 +28,7 @@
 #include "content/kit/HeroIcons.h"
 #include "content/kit/CurrencyCounter.h"
 #include "content/kit/HudKit.h"
+#include "content/kit/InterfaceKit.h"
 #include "content/kit/MapScenery.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/BattleEffects.h"
@@ -500,6 +502,26 @@ void BuildSpecialAttackBar(Transform& safeArea) {
     lister.specialAttackButtonTemplate = &SpecialButtonTemplate();
 }
 
+// The damage panel: its button under the settings button, the panel of the wave's top heroes below.
+void BuildDamageStatsPanel(Transform& safeArea) {
+    constexpr int ROWS = 5;
+    constexpr float ROW_HEIGHT = 56.0f;
+    engine::Button& toggle = ui::MakeButton(safeArea, "DamageStatsButton", "Stats", {1.0f, 1.0f}, {150.0f, 90.0f},
+                                            ui::palette::PANEL_LIGHT, {-90.0f, -470.0f});
+    RectTransform& panel = UiRect("DamageStatsPanel", &safeArea, {1.0f, 1.0f}, {-20.0f, -530.0f},
+                                  {540.0f, 80.0f + ROWS * ROW_HEIGHT});
+    Picture(panel, "", ui::palette::PANEL);
+    ui::MakeLabel(panel, "Title", "Top damage this wave", 38, {0.5f, 1.0f}, {500.0f, 60.0f}, {0.0f, -40.0f},
+                  engine::TextAnchor::MiddleCenter, ui::palette::ACCENT, true);
+    auto& stats = toggle.gameObject().AddComponent<DamageStatsPanel>();
+    stats.toggleButton = &toggle;
+    stats.panel = &panel;
+    for (int i = 0; i < ROWS; ++i)
+        stats.rows.emplace_back(&ui::MakeLabel(panel, "Row" + std::to_string(i), "", 36, {0.5f, 1.0f},
+                                               {500.0f, ROW_HEIGHT}, {0.0f, -100.0f - ROW_HEIGHT * static_cast<float>(i)},
+                                               engine::TextAnchor::MiddleLeft));
+}
+
 void BuildFeedback(Transform& hud, const ContentDatabase& content, PoolingManager& pools) {
     RectTransform& flash = StretchedRect("DamageScreenEffect", &hud);
     Picture(flash, "", content.battle().castle.damageFlashColor);
@@ -596,6 +618,7 @@ BattleBoard BuildBattleBoard(engine::Scene& scene, const ContentDatabase& conten
     if (heroBoard) {
         if (!options.tutorialBoard) BuildSummonButton(safeArea);
         BuildSpecialAttackBar(safeArea);
+        BuildDamageStatsPanel(safeArea);
     }
     BuildFeedback(hud.transform(), content, pools);
     BuildPopups(scene, content);

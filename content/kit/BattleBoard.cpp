@@ -502,23 +502,24 @@ void BuildSpecialAttackBar(Transform& safeArea) {
     lister.specialAttackButtonTemplate = &SpecialButtonTemplate();
 }
 
-// The damage panel: its button under the settings button, the panel of the wave's top heroes below.
+// The damage panel: its button under the settings button, the wave's top heroes below it, see-through
+// and above the battle grid so it hides neither the heroes nor the touches meant for them.
 void BuildDamageStatsPanel(Transform& safeArea) {
-    constexpr int ROWS = 5;
-    constexpr float ROW_HEIGHT = 56.0f;
+    constexpr int ROWS = 4;
+    constexpr float ROW_HEIGHT = 50.0f;
     engine::Button& toggle = ui::MakeButton(safeArea, "DamageStatsButton", "Stats", {1.0f, 1.0f}, {150.0f, 90.0f},
                                             ui::palette::PANEL_LIGHT, {-90.0f, -470.0f});
     RectTransform& panel = UiRect("DamageStatsPanel", &safeArea, {1.0f, 1.0f}, {-20.0f, -530.0f},
-                                  {540.0f, 80.0f + ROWS * ROW_HEIGHT});
-    Picture(panel, "", ui::palette::PANEL);
-    ui::MakeLabel(panel, "Title", "Top damage this wave", 38, {0.5f, 1.0f}, {500.0f, 60.0f}, {0.0f, -40.0f},
+                                  {460.0f, 70.0f + ROWS * ROW_HEIGHT});
+    Picture(panel, "", PANEL);
+    ui::MakeLabel(panel, "Title", "Damage this wave", 32, {0.5f, 1.0f}, {430.0f, 56.0f}, {0.0f, -36.0f},
                   engine::TextAnchor::MiddleCenter, ui::palette::ACCENT, true);
     auto& stats = toggle.gameObject().AddComponent<DamageStatsPanel>();
     stats.toggleButton = &toggle;
     stats.panel = &panel;
     for (int i = 0; i < ROWS; ++i)
-        stats.rows.emplace_back(&ui::MakeLabel(panel, "Row" + std::to_string(i), "", 36, {0.5f, 1.0f},
-                                               {500.0f, ROW_HEIGHT}, {0.0f, -100.0f - ROW_HEIGHT * static_cast<float>(i)},
+        stats.rows.emplace_back(&ui::MakeLabel(panel, "Row" + std::to_string(i), "", 34, {0.5f, 1.0f},
+                                               {420.0f, ROW_HEIGHT}, {0.0f, -90.0f - ROW_HEIGHT * static_cast<float>(i)},
                                                engine::TextAnchor::MiddleLeft));
 }
 

@@ -66,7 +66,7 @@ void BuildLevelStatsView(engine::Transform& panel, glm::vec2 panelSize, float bu
                                         {0.0f, buttonY + 80.0f + 0.5f * size.y});
     view.SetRaycastTarget(true);
     engine::Transform& body = view.transform();
-    ui::MakeLabel(body, "Title", "Damage by hero", 44, {0.5f, 1.0f}, {size.x - 40.0f, 70.0f}, {0.0f, -55.0f},
+    ui::MakeLabel(body, "Title", "Damage by hero type", 44, {0.5f, 1.0f}, {size.x - 40.0f, 70.0f}, {0.0f, -55.0f},
                   engine::TextAnchor::MiddleCenter, palette::ACCENT, true);
     auto& stats = panel.gameObject().AddComponent<LevelDamageStatsView>();
     stats.statsButton = &button;

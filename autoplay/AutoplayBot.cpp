@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/DamageStatistics.h"
 #include "battle/FailPopup.h"
 #include "battle/LevelStatusManager.h"
 #include "battle/PlayerCastle.h"
@@ -226,6 +227,12 @@ void AutoplayBot::FinishLevel(const char* result) {
         current_.wavesCleared = current_.result == "won" ? waves->GetWaveCount() : waves->GetCurrentWaveIndex();
     current_.gameSeconds = engine_.time().time - battleStartGameTime_;
     current_.goldLeft = std::max<int64_t>(0, Balance(ResourceType::Gold));
+    // What the end popup's statistics show: the damage each hero type dealt in the level.
+    current_.damageByHeroType.clear();
+    if (const DamageStatistics* stats = DamageStatistics::Instance())
+        for (const DamageStatistics::TypeRow& type : stats->Types())
+            if (type.heroType) current_.damageByHeroType.emplace_back(type.heroType->name, type.Total());
+    std::sort(current_.damageByHeroType.begin(), current_.damageByHeroType.end());
 }
 
 void AutoplayBot::ReportLevel() {

@@ -42,6 +42,9 @@ std::string AutoplayReport::ToJson() const {
         entry["summons"] = l.summons;
         entry["specials_fired"] = l.specialsFired;
         entry["ads_watched"] = l.adsWatched;
+        nlohmann::ordered_json damage = nlohmann::ordered_json::object();
+        for (const auto& [type, total] : l.damageByHeroType) damage[type] = Round(total, 1);
+        entry["damage_by_hero_type"] = std::move(damage);
         entry["game_seconds"] = Round(l.gameSeconds, 1);
         entry["frames"] = l.frames;
         entry["wall_seconds"] = Round(l.wallSeconds, 3);

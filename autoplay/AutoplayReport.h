@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game::autoplay {
@@ -27,6 +28,9 @@ struct LevelReport {
     int summons = 0;
     int specialsFired = 0;
     int adsWatched = 0;
+    // The health the heroes of each type took from enemies during the level, by type name in
+    // name order (the battle's damage statistics, as its end popups show them).
+    std::vector<std::pair<std::string, double>> damageByHeroType;
     double gameSeconds = 0;   // game time of the battle
     int64_t frames = 0;       // frames of the battle
     double wallSeconds = 0;   // wall-clock time the machine took for them

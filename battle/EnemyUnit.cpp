@@ -1,9 +1,11 @@
 // Enemy health and death.
 #include "battle/EnemyUnit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "battle/DamageStatistics.h"
 #include "battle/EnemyMovementController.h"
 #include "battle/EnemyPathManager.h"
 #include "battle/EnemyPoolable.h"
@@ -56,13 +58,15 @@ bool EnemyUnit::IsGrowingIn() const {
     return c && !c->enabled();
 }
 
-void EnemyUnit::TakeDamage(float damage) {
+void EnemyUnit::TakeDamage(float damage, const DamageSource& source) {
     if (!std::isfinite(damage)) {
         engine::Log::Warning("EnemyUnit | Ignored non-finite damage on " + gameObject().name());
         return;
     }
     // Written so that a NaN health (however it came about) also counts as dead.
     if (!(currentHealth > 0)) return;
+    // Before the death handlers run: a lethal hit may end the level, whose popups show the totals.
+    if (source.IsHero()) DamageStatistics::RecordIfPresent(source, std::min(damage, currentHealth));
     currentHealth -= damage;
     if (currentHealth > 0) {
         if (IsGrowingIn()) return;

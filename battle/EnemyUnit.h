@@ -3,6 +3,7 @@
 #pragma once
 
 #include "battle/DamageEventArgs.h"
+#include "battle/DamageSource.h"
 #include "battle/EnemyType.h"
 #include "engine/Collider.h"
 #include "engine/Component.h"
@@ -57,8 +58,9 @@ public:
     bool IsGrowingIn() const;
 
     // Ignored for a dead unit and for non-finite damage. A non-lethal hit during the grow-in only
-    // lowers health; otherwise it raises DamageTakenEvent. Every counted hit plays Enemy_Hit.
-    void TakeDamage(float damage);
+    // lowers health; otherwise it raises DamageTakenEvent. Every counted hit plays Enemy_Hit. The
+    // health it took (no more than was left) is recorded for `source` in the damage statistics.
+    void TakeDamage(float damage, const DamageSource& source = {});
 
 private:
     void OnPoolLeave(StandardPoolable* poolable);

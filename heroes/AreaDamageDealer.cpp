@@ -11,11 +11,13 @@
 
 namespace game {
 
-void AreaDamageDealer::InitializeAreaDamageDealer(float newDamage, const HeroStatSO* heroStatSO) {
+void AreaDamageDealer::InitializeAreaDamageDealer(float newDamage, const HeroStatSO* heroStatSO,
+                                                  const DamageSource& newSource) {
     isMarkedToBeDestroyed = false;
     damageCounter = 0;
     damage = newDamage;
     statSO = heroStatSO;
+    source = newSource;
     damageTimestamp = engine::Time::time() + damageDelay;
 }
 
@@ -52,7 +54,7 @@ void AreaDamageDealer::Pulse() {
         EnemyMovementController* movement = enemy->movement.Get();
         if (!unit || !unit->IsAlive() || !movement) continue;
         const glm::vec3 at = movement->lastPos;
-        unit->TakeDamage(damage);
+        unit->TakeDamage(damage, source);
         if (counter) counter->Show(damage, at, color, 1.0f);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "battle/DamageSource.h"
 #include "foundation/StandardPoolable.h"
 
 namespace game {
@@ -26,10 +27,11 @@ public:
     double damageTimestamp = 0;          // game time of the next pulse
     double disposeTimestamp = 0;         // game time of the return to the pool
     const HeroStatSO* statSO = nullptr;  // its bulletColor colours the damage numbers
+    DamageSource source;                 // the hero the pulses are recorded under
 
     // Starts the pulses from where the dealer stands. `heroStatSO` must outlive the dealer's use
     // (content records live for the whole run).
-    void InitializeAreaDamageDealer(float damage, const HeroStatSO* heroStatSO);
+    void InitializeAreaDamageDealer(float damage, const HeroStatSO* heroStatSO, const DamageSource& source = {});
 
     void OnUpdate() override;
 

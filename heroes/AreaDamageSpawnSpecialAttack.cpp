@@ -21,8 +21,8 @@ void AreaDamageSpawnSpecialAttack::PerformSpecialAttack() {
     if (!movement || !pools) return;
     AreaDamageDealer* dealer =
         pools->Request<AreaDamageDealer>(areaDamageDealer, movement->lastPos, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    const HeroAttackController* controller = attackController.Get();
-    if (dealer) dealer->InitializeAreaDamageDealer(damage, controller ? controller->statSO : statSO);
+    HeroAttackController* controller = attackController.Get();
+    if (dealer) dealer->InitializeAreaDamageDealer(damage, controller ? controller->statSO : statSO, GetDamageSource());
 }
 
 }  // namespace game

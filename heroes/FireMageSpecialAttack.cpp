@@ -20,7 +20,7 @@ void FireMageSpecialAttack::PerformSpecialAttack() {
     if (movement && pools) {
         if (HeroMissile* meteor = pools->Request<HeroMissile>(meteorRecipe, movement->lastPos + meteorSpawnOffset,
                                                               glm::quat(1.0f, 0.0f, 0.0f, 0.0f)))
-            meteor->InitializeMissile(damage, target, GetBulletColor());
+            meteor->InitializeMissile(damage, target, GetBulletColor(), GetDamageSource());
     }
     if (engine::ParticleEffect* fx = fireFX.Get()) fx->Play(true);
 }

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "battle/DamageStatistics.h"
 #include "battle/EnemyPathManager.h"
 #include "battle/EnemyPoolable.h"
 #include "battle/EnemyUnit.h"
@@ -47,6 +48,29 @@ void HeroAttackController::UpdateStats() {
     const int mergeLevel = mergeController ? mergeController->mergeLevel : 0;
     damage = statSO ? statSO->GetDamage(gridSize, mergeLevel) : 0.0f;
     cooldown = statSO ? statSO->GetAttackCooldown(mergeLevel) : std::numeric_limits<float>::infinity();
+    damageSource.heroType = statSO;
+    damageSource.mergeLevel = static_cast<int8_t>(mergeLevel);
+    if (hasStatisticsRow)
+        if (DamageStatistics* stats = DamageStatistics::Instance()) stats->UpdateHero(damageSource);
+}
+
+const DamageSource& HeroAttackController::GetDamageSource() {
+    if (!hasStatisticsRow) {
+        if (DamageStatistics* stats = DamageStatistics::Instance()) {
+            const DamageSource row = stats->RegisterHero();
+            hasStatisticsRow = true;
+            damageSource.heroSlot = row.heroSlot;
+            damageSource.generation = row.generation;
+            stats->UpdateHero(damageSource);
+        }
+    }
+    return damageSource;
+}
+
+void HeroAttackController::OnDestroy() {
+    if (!hasStatisticsRow) return;
+    if (DamageStatistics* stats = DamageStatistics::Instance()) stats->ReleaseHero(damageSource);
+    hasStatisticsRow = false;
 }
 
 EnemyUnit* HeroAttackController::GetTarget() const {
@@ -129,7 +153,7 @@ void HeroAttackController::Shoot(EnemyUnit& enemy) {
     HeroBullet* bullet = statSO->bulletRecipe.Request<HeroBullet>(muzzle, glm::quat(1, 0, 0, 0));
     if (!bullet) return;
     // Ordinary shots show white damage numbers and never bounce.
-    bullet->InitializeBullet(&enemy, damage, statSO->bulletSpeed, glm::vec4(1.0f), 0);
+    bullet->InitializeBullet(&enemy, damage, statSO->bulletSpeed, glm::vec4(1.0f), 0, GetDamageSource());
     bullet->SetColor(statSO->bulletColor);
 }
 

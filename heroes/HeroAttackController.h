@@ -2,6 +2,7 @@
 // choice of a target among the enemies on the paths, and one bullet per interval while a wave runs.
 #pragma once
 
+#include "battle/DamageSource.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -39,6 +40,8 @@ public:
 
     void OnCreate() override;
     void OnUpdate() override;
+    // Frees the hero's row of the damage statistics.
+    void OnDestroy() override;
 
     float GetDamage() const { return damage; }
     float GetAttackCooldown() const { return cooldown; }
@@ -46,6 +49,10 @@ public:
     HeroMergeController* GetMergeController() const { return mergeController.Get(); }
     // Null when there is none or it has died.
     EnemyUnit* GetTarget() const;
+    // What every hit of this hero (its shots and its special attack's) is recorded under: its row
+    // of the damage statistics, taken at the first call while the scene has them, with the current
+    // type and merge level.
+    const DamageSource& GetDamageSource();
 
     // The hero's ObjectPlacedEvent: the first placement on an attackable grid starts the fight.
     void OnObjectPlaced(DraggableObject* placed);
@@ -57,6 +64,8 @@ public:
 
 private:
     void UpdateStats();
+    DamageSource damageSource;
+    bool hasStatisticsRow = false;
     EnemyUnit* FindTarget() const;
     void Shoot(EnemyUnit& enemy);
 };

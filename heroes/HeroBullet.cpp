@@ -33,13 +33,14 @@ void HeroBullet::OnCreate() {
 }
 
 void HeroBullet::InitializeBullet(EnemyUnit* target, float newDamage, float newSpeed, const glm::vec4& newDamageColor,
-                                  int newBounce) {
+                                  int newBounce, const DamageSource& newSource) {
     isMarkedToBeDestroyed = false;
     if (engine::Collider* c = projectileCollider.Get()) c->SetEnabled(true);
     damage = newDamage;
     speed = newSpeed;
     damageColor = newDamageColor;
     bounce = newBounce;
+    source = newSource;
     lifeTimeTimer = lifeTime;
     SetSize(1);
     EnemyPoolable* enemy = target ? target->poolable.Get() : nullptr;
@@ -125,7 +126,7 @@ void HeroBullet::OnTriggerEnter(engine::Collider& other) {
 
     const EnemyPoolable* poolable = enemy->poolable.Get();
     const glm::vec3 hitPos = poolable ? poolable->LastPosition() : enemy->transform().position();
-    enemy->TakeDamage(damage);
+    enemy->TakeDamage(damage, source);
     if (DamageCounterManager* counter = DamageCounterManager::Instance()) counter->Show(damage, hitPos, damageColor, 1);
     DamageGivenEvent.Raise(enemy, this);
 

@@ -13,6 +13,7 @@
 #include "engine/Wiring.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "battle/DamageSource.h"
 #include "foundation/StandardPoolable.h"
 
 namespace game {
@@ -54,6 +55,7 @@ public:
     float disposeTimestamp = 0;
     glm::vec3 movementStartPos{0.0f};
     glm::vec4 damageColor{1.0f};
+    DamageSource source;  // the hero every hit of this flight is recorded under
     engine::Ref<engine::Collider> projectileCollider;
     engine::Ref<engine::MeshRenderer> meshRenderer;     // first below `mesh`, or none
     engine::Ref<engine::ParticleEffect> bulletParticle;  // first below `mesh`; used without a renderer
@@ -65,7 +67,8 @@ public:
 
     // Launches a bullet just taken from its pool at the muzzle. A target without a pooled enemy
     // ends the bullet at once.
-    void InitializeBullet(EnemyUnit* target, float damage, float speed, const glm::vec4& damageColor, int bounce);
+    void InitializeBullet(EnemyUnit* target, float damage, float speed, const glm::vec4& damageColor, int bounce,
+                          const DamageSource& source = {});
     // Start colour of every colourable effect.
     void SetColor(const glm::vec4& color);
     // Uniform local scale of the body.

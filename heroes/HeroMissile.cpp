@@ -28,11 +28,13 @@ void HeroMissile::OnCreate() {
     }
 }
 
-void HeroMissile::InitializeMissile(float newDamage, EnemyPoolable* target, const glm::vec4& newDamageColor) {
+void HeroMissile::InitializeMissile(float newDamage, EnemyPoolable* target, const glm::vec4& newDamageColor,
+                                    const DamageSource& newSource) {
     isMarkedToBeDestroyed = false;
     if (engine::MeshRenderer* r = meshRenderer.Get()) r->SetEnabled(true);
     damage = newDamage;
     damageColor = newDamageColor;
+    source = newSource;
 
     // A copy reused from the pool may still hold the last tweens of its previous flight.
     engine::KillTweens(&transform());
@@ -69,7 +71,7 @@ void HeroMissile::DealAreaDamage() {
             // A death handler may have ended the battle around the rest; skip what no longer lives.
             if (!unit || !unit->IsAlive()) continue;
             const glm::vec3 hitPos = enemy->LastPosition();
-            unit->TakeDamage(damage);
+            unit->TakeDamage(damage, source);
             if (counter) counter->Show(damage, hitPos, damageColor, 1);
         }
         hitEnemies.clear();

@@ -11,6 +11,7 @@
 #include "engine/Wiring.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "battle/DamageSource.h"
 #include "foundation/StandardPoolable.h"
 #include "interface/ClipTag.h"
 
@@ -43,13 +44,15 @@ public:
     float initialMeshScale = 1;  // x of the body's local scale when created
     float disposeTimestamp = 0;
     glm::vec4 damageColor{1.0f};
+    DamageSource source;  // the hero the landing is recorded under
     engine::Ref<engine::MeshRenderer> meshRenderer;  // first below `mesh`, or none
 
     void OnCreate() override;
     void OnUpdate() override;
 
     // Launches from the missile's current position towards `target`'s last known position.
-    void InitializeMissile(float damage, EnemyPoolable* target, const glm::vec4& damageColor);
+    void InitializeMissile(float damage, EnemyPoolable* target, const glm::vec4& damageColor,
+                           const DamageSource& source = {});
     // The landing: damage in the radius, explosion, and the return a second later.
     void DealAreaDamage();
 

@@ -155,6 +155,14 @@ glm::vec4 HeroSpecialAttack::GetBulletColor() const {
     return type ? type->bulletColor : glm::vec4(1.0f);
 }
 
+DamageSource HeroSpecialAttack::GetDamageSource() {
+    HeroAttackController* controller = attackController.Get();
+    if (!controller) return DamageSource{};
+    DamageSource source = controller->GetDamageSource();
+    if (statSO) source.heroType = statSO;
+    return source;
+}
+
 std::span<EnemyPoolable* const> HeroSpecialAttack::SnapshotAllEnemies() {
     enemySnapshot.clear();
     // Sized once for the fullest registry, so firing never allocates as the field grows.

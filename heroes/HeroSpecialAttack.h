@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle/DamageSource.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -90,6 +91,9 @@ protected:
     EnemyPoolable* GetTargetEnemy() const;
     // The hero's current bullet colour (the colour of this attack's damage numbers).
     glm::vec4 GetBulletColor() const;
+    // The hero's source in the damage statistics, typed as the attack was made: the attack's
+    // numbers are its type's (a merge replaces the attack). None without a hero.
+    DamageSource GetDamageSource();
     // A copy of every enemy in the registry: the kinds hit enemies while walking it, and the death
     // handlers of a lethal hit may query the registry's shared buffer again.
     std::span<EnemyPoolable* const> SnapshotAllEnemies();

@@ -15,7 +15,7 @@ void LightningMageSpecialAttack::PerformSpecialAttack() {
     PoolingManager* pools = PoolingManager::Instance();
     if (!pools) return;
     if (LightningZap* zap = pools->Request<LightningZap>(zapRecipe, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)))
-        zap->InitializeZap(damage, GetBulletColor());
+        zap->InitializeZap(damage, GetBulletColor(), GetDamageSource());
 }
 
 }  // namespace game

@@ -28,10 +28,11 @@ void LightningZap::OnCreate() {
     targets.resize(zapEffects.size());
 }
 
-void LightningZap::InitializeZap(float newDamage, const glm::vec4& newDamageColor) {
+void LightningZap::InitializeZap(float newDamage, const glm::vec4& newDamageColor, const DamageSource& newSource) {
     StopRoutine(zapRoutine);
     damage = newDamage;
     damageColor = newDamageColor;
+    source = newSource;
     for (auto& target : targets) target.Reset();
     if (zapEffects.empty()) {
         Dispose();
@@ -75,7 +76,7 @@ engine::Routine LightningZap::ZapRoutine() {
         if (unit && unit->IsAlive()) {
             const EnemyMovementController* movement = enemy->movement.Get();
             const glm::vec3 at = movement ? movement->lastPos : enemy->transform().position();
-            unit->TakeDamage(damage);
+            unit->TakeDamage(damage, source);
             if (DamageCounterManager* counter = DamageCounterManager::Instance()) counter->Show(damage, at, damageColor);
         }
         if (engine::ParticleEffect* effect = zapEffects[i].Get()) effect->Play(false);

@@ -10,6 +10,7 @@
 #include "engine/Routine.h"
 #include "engine/Wiring.h"
 #include "engine/render/ParticleEffect.h"
+#include "battle/DamageSource.h"
 #include "foundation/StandardPoolable.h"
 
 namespace game {
@@ -25,6 +26,7 @@ public:
 
     float damage = 0;
     glm::vec4 damageColor{1.0f};
+    DamageSource source;  // the hero the strikes are recorded under
     // Every effect below the zap in hierarchy order, taken when created: effect i draws link i.
     // Their count is the length of the chain.
     std::vector<engine::Ref<engine::ParticleEffect>> zapEffects;
@@ -35,7 +37,7 @@ public:
     // Picks the chain (the enemies nearest to the zap, nearest first), lays its links out and
     // strikes the first enemy at once. A zap without effects has no chain and returns to its
     // pool at once.
-    void InitializeZap(float damage, const glm::vec4& damageColor);
+    void InitializeZap(float damage, const glm::vec4& damageColor, const DamageSource& source = {});
 
 private:
     engine::Routine ZapRoutine();

@@ -23,7 +23,7 @@ void ProjectileSpawnSpecialAttack::PerformSpecialAttack() {
     EnemyUnit* unit = nearest ? nearest->unit.Get() : nullptr;
     if (!unit) return;
     if (HeroBullet* bullet = pools->Request<HeroBullet>(projectileRecipe, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)))
-        bullet->InitializeBullet(unit, damage, projectileSpeed, GetBulletColor(), projectileBounce);
+        bullet->InitializeBullet(unit, damage, projectileSpeed, GetBulletColor(), projectileBounce, GetDamageSource());
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ void ShooterSlingSpecialAttack::PerformSpecialAttack() {
     PoolingManager* pools = PoolingManager::Instance();
     if (!target || !pools) return;
     if (HeroMissile* stone = pools->Request<HeroMissile>(slingRecipe, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)))
-        stone->InitializeMissile(damage, target, GetBulletColor());
+        stone->InitializeMissile(damage, target, GetBulletColor(), GetDamageSource());
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ void TargetChaserBullet::OnCreate() {
 }
 
 void TargetChaserBullet::SetTarget(EnemyPoolable* target, const glm::vec3& originPos, float newDamage,
-                                   const glm::vec4& newDamageColor) {
+                                   const glm::vec4& newDamageColor, const DamageSource& newSource) {
     EnemyUnit* unit = target ? target->unit.Get() : nullptr;
     if (!unit) {
         engine::Log::Error("TargetChaserBullet | SetTarget without an enemy; returned to the pool");
@@ -36,6 +36,7 @@ void TargetChaserBullet::SetTarget(EnemyPoolable* target, const glm::vec3& origi
 
     damageColor = newDamageColor;
     damage = newDamage;
+    source = newSource;
     damageTimer = damageDelay;
     disposeTimestamp = Now() + (bulletFX ? bulletFX->main.duration : 0.0f);
 
@@ -54,7 +55,7 @@ void TargetChaserBullet::OnUpdate() {
                 const EnemyPoolable* poolable = enemy->poolable.Get();
                 const EnemyMovementController* movement = poolable ? poolable->movement.Get() : nullptr;
                 const glm::vec3 hitPos = movement ? movement->lastPos : enemy->transform().position();
-                enemy->TakeDamage(damage);
+                enemy->TakeDamage(damage, source);
                 if (DamageCounterManager* counter = DamageCounterManager::Instance())
                     counter->Show(damage, hitPos, damageColor, 1);
             }

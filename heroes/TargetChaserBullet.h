@@ -7,6 +7,7 @@
 #include "engine/Object.h"
 #include "engine/Wiring.h"
 #include "engine/render/ParticleEffect.h"
+#include "battle/DamageSource.h"
 #include "foundation/StandardPoolable.h"
 
 namespace game {
@@ -29,13 +30,15 @@ public:
     float damageTimer = 0;  // seconds left until the damage; 0 or less once dealt
     float disposeTimestamp = 0;
     glm::vec4 damageColor{1.0f};
+    DamageSource source;  // the hero the hit is recorded under
     engine::Ref<EnemyUnit> targetEnemy;
 
     void OnCreate() override;
     void OnUpdate() override;
 
     // Attaches to `target` (becomes its child); the streak starts at `originPos`, the attacker.
-    void SetTarget(EnemyPoolable* target, const glm::vec3& originPos, float damage, const glm::vec4& damageColor);
+    void SetTarget(EnemyPoolable* target, const glm::vec3& originPos, float damage, const glm::vec4& damageColor,
+                   const DamageSource& source = {});
 
     // The target's DeathEvent: back to the pool at once, without damage.
     void OnTargetDeath(EnemyUnit* unit);

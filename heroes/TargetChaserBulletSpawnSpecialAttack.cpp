@@ -16,9 +16,10 @@ void TargetChaserBulletSpawnSpecialAttack::PerformSpecialAttack() {
     if (!pools) return;
     const glm::vec3 origin = transform().position();
     const glm::vec4 color = GetBulletColor();
+    const DamageSource source = GetDamageSource();
     for (EnemyPoolable* enemy : SnapshotAllEnemies())
         if (TargetChaserBullet* chaser = pools->Request<TargetChaserBullet>(chaserBullet))
-            chaser->SetTarget(enemy, origin, damage, color);
+            chaser->SetTarget(enemy, origin, damage, color, source);
 }
 
 }  // namespace game

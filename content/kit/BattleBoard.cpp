@@ -7,6 +7,8 @@
 
 #include "battle/CastleHpDisplayer.h"
 #include "battle/DamageCounterManager.h"
+#include "battle/DamageStatistics.h"
+#include "battle/DamageStatsPanel.h"
 #include "battle/DamageScreenEffect.h"
 #include "battle/EnemyPathManager.h"
 #include "battle/EnvironmentManager.h"
@@ -26,6 +28,7 @@
 #include "content/kit/HeroIcons.h"
 #include "content/kit/CurrencyCounter.h"
 #include "content/kit/HudKit.h"
+#include "content/kit/InterfaceKit.h"
 #include "content/kit/MapScenery.h"
 #include "content/kit/SceneKit.h"
 #include "content/kit/BattleEffects.h"
@@ -249,6 +252,7 @@ void BuildManagers(engine::Scene& scene, const ContentDatabase& content, const S
     scene.CreateObject("WaveManager").AddComponent<WaveManager>().spawnerSO = spawner;
     scene.CreateObject("DamageCounterManager").AddComponent<DamageCounterManager>().textRecipe =
         &content.damageTextRecipe();
+    scene.CreateObject("DamageStatistics").AddComponent<DamageStatistics>();
     scene.CreateObject("EventSystem").AddComponent<engine::UiInputDispatcher>();
 }
 
@@ -498,6 +502,27 @@ void BuildSpecialAttackBar(Transform& safeArea) {
     lister.specialAttackButtonTemplate = &SpecialButtonTemplate();
 }
 
+// The damage panel: its button under the settings button, the wave's top heroes below it, see-through
+// and above the battle grid so it hides neither the heroes nor the touches meant for them.
+void BuildDamageStatsPanel(Transform& safeArea) {
+    constexpr int ROWS = 4;
+    constexpr float ROW_HEIGHT = 50.0f;
+    engine::Button& toggle = ui::MakeButton(safeArea, "DamageStatsButton", "Stats", {1.0f, 1.0f}, {150.0f, 90.0f},
+                                            ui::palette::PANEL_LIGHT, {-90.0f, -470.0f});
+    RectTransform& panel = UiRect("DamageStatsPanel", &safeArea, {1.0f, 1.0f}, {-20.0f, -530.0f},
+                                  {460.0f, 70.0f + ROWS * ROW_HEIGHT});
+    Picture(panel, "", PANEL);
+    ui::MakeLabel(panel, "Title", "Damage this wave", 32, {0.5f, 1.0f}, {430.0f, 56.0f}, {0.0f, -36.0f},
+                  engine::TextAnchor::MiddleCenter, ui::palette::ACCENT, true);
+    auto& stats = toggle.gameObject().AddComponent<DamageStatsPanel>();
+    stats.toggleButton = &toggle;
+    stats.panel = &panel;
+    for (int i = 0; i < ROWS; ++i)
+        stats.rows.emplace_back(&ui::MakeLabel(panel, "Row" + std::to_string(i), "", 34, {0.5f, 1.0f},
+                                               {420.0f, ROW_HEIGHT}, {0.0f, -90.0f - ROW_HEIGHT * static_cast<float>(i)},
+                                               engine::TextAnchor::MiddleLeft));
+}
+
 void BuildFeedback(Transform& hud, const ContentDatabase& content, PoolingManager& pools) {
     RectTransform& flash = StretchedRect("DamageScreenEffect", &hud);
     Picture(flash, "", content.battle().castle.damageFlashColor);
@@ -594,6 +619,7 @@ BattleBoard BuildBattleBoard(engine::Scene& scene, const ContentDatabase& conten
     if (heroBoard) {
         if (!options.tutorialBoard) BuildSummonButton(safeArea);
         BuildSpecialAttackBar(safeArea);
+        BuildDamageStatsPanel(safeArea);
     }
     BuildFeedback(hud.transform(), content, pools);
     BuildPopups(scene, content);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/FailPopup.h"
+#include "battle/LevelDamageStatsView.h"
 #include "battle/RevivePopup.h"
 #include "battle/WinPopup.h"
 #include "content/database/ContentDatabase.h"
@@ -52,6 +53,34 @@ engine::Text& BuildBalanceRow(engine::Transform& panel, float y, const ContentDa
                          engine::TextAnchor::MiddleLeft, palette::TEXT, true);
 }
 
+// The "Stats" button at the bottom left of an end popup's panel, and the view it opens over the
+// popup's content: the level's damage per hero type.
+void BuildLevelStatsView(engine::Transform& panel, glm::vec2 panelSize, float buttonY) {
+    constexpr int ROWS = 8;
+    constexpr float ROW_HEIGHT = 56.0f;
+    engine::Button& button = ui::MakeButton(panel, "StatsButton", LevelDamageStatsView::SHOW_CAPTION, {0.0f, 0.0f},
+                                            {180.0f, 110.0f}, palette::PANEL_LIGHT, {120.0f, buttonY});
+    const glm::vec2 size{panelSize.x - 60.0f, 130.0f + ROWS * ROW_HEIGHT + 70.0f};
+    // Above the buttons, under the title; it takes the touches meant for what it covers.
+    engine::Image& view = ui::MakeImage(panel, "LevelStats", {0.5f, 0.0f}, size, palette::PANEL_LIGHT, "",
+                                        {0.0f, buttonY + 80.0f + 0.5f * size.y});
+    view.SetRaycastTarget(true);
+    engine::Transform& body = view.transform();
+    ui::MakeLabel(body, "Title", "Damage by hero type", 44, {0.5f, 1.0f}, {size.x - 40.0f, 70.0f}, {0.0f, -55.0f},
+                  engine::TextAnchor::MiddleCenter, palette::ACCENT, true);
+    auto& stats = panel.gameObject().AddComponent<LevelDamageStatsView>();
+    stats.statsButton = &button;
+    stats.buttonLabel = button.gameObject().GetComponentInChildren<engine::Text>(true);
+    stats.view = engine::GetRectTransform(view.gameObject());
+    for (int i = 0; i < ROWS; ++i)
+        stats.rows.emplace_back(&ui::MakeLabel(body, "Row" + std::to_string(i), "", 38, {0.5f, 1.0f},
+                                               {size.x - 80.0f, ROW_HEIGHT},
+                                               {0.0f, -130.0f - ROW_HEIGHT * static_cast<float>(i)},
+                                               engine::TextAnchor::MiddleLeft));
+    stats.totalText = &ui::MakeLabel(body, "Total", "", 42, {0.5f, 0.0f}, {size.x - 80.0f, 70.0f}, {0.0f, 50.0f},
+                                     engine::TextAnchor::MiddleRight, palette::TEXT, true);
+}
+
 void BuildRevivePopup(engine::Transform& canvas, const ContentDatabase& content) {
     const ReviveSettings& revive = content.economy().revive;
     ui::PopupFrame frame = ui::MakePopupFrame(canvas, "RevivePopup", "The castle has fallen!", {880.0f, 980.0f});
@@ -82,18 +111,21 @@ void BuildRevivePopup(engine::Transform& canvas, const ContentDatabase& content)
 }
 
 void BuildFailPopup(engine::Transform& canvas) {
-    ui::PopupFrame frame = ui::MakePopupFrame(canvas, "FailPopup", "Defeat", {860.0f, 820.0f});
+    constexpr glm::vec2 SIZE{860.0f, 1000.0f};
+    ui::PopupFrame frame = ui::MakePopupFrame(canvas, "FailPopup", "Defeat", SIZE);
     ui::MakeLabel(*frame.panel, "FailMessage", "The enemies took the castle.", 46, {0.5f, 0.74f}, {760.0f, 90.0f});
     ItemLister& rewards = BuildRewardList(*frame.panel, 0.48f);
     engine::Button& next = ui::MakeButton(*frame.panel, "ContinueButton", "Continue", {0.5f, 0.0f},
                                           {420.0f, 130.0f}, palette::CONFIRM, {0.0f, 120.0f});
+    BuildLevelStatsView(*frame.panel, SIZE, 120.0f);
     auto& popup = frame.object->AddComponent<FailPopup>();
     popup.continueButton = &next;
     popup.rewardLister = &rewards;
 }
 
 void BuildWinPopup(engine::Transform& canvas, const ContentDatabase& content) {
-    ui::PopupFrame frame = ui::MakePopupFrame(canvas, "WinPopup", "Victory!", {880.0f, 1200.0f});
+    constexpr glm::vec2 SIZE{880.0f, 1200.0f};
+    ui::PopupFrame frame = ui::MakePopupFrame(canvas, "WinPopup", "Victory!", SIZE);
     // A shine that sweeps over the banner behind the title.
     engine::Image& banner = ui::MakeImage(*frame.panel, "Banner", {0.5f, 1.0f}, {820.0f, 130.0f},
                                           glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), "", {0.0f, -80.0f});
@@ -120,6 +152,8 @@ void BuildWinPopup(engine::Transform& canvas, const ContentDatabase& content) {
                       glm::vec2(0.0f), engine::TextAnchor::MiddleCenter, palette::TEXT, true);
     engine::Button& next = ui::MakeButton(*frame.panel, "ContinueButton", "Continue", {0.5f, 0.0f},
                                           {420.0f, 130.0f}, palette::CONFIRM, {0.0f, 110.0f});
+
+    BuildLevelStatsView(*frame.panel, SIZE, 110.0f);
 
     GameObject& sparks = engine::CreateGameObject("Confetti", &frame.object->transform());
     auto& fx = sparks.AddComponent<engine::ParticleEffect>();

@@ -44,3 +44,17 @@ TEST(AutoplayReport, TheMenuClaimsAreTopLevelIntegers) {
     EXPECT_EQ(json["cards_upgraded"], 2);
     EXPECT_EQ(json["offers_claimed"], 7);
 }
+
+TEST(AutoplayReport, DamageByHeroTypeIsAnObjectOfTypeNamesPerLevel) {
+    AutoplayReport report;
+    report.levels.resize(2);
+    report.levels[0].damageByHeroType = {{"Archer", 1234.56}, {"Mage", 80}};
+    const nlohmann::json json = nlohmann::json::parse(report.ToJson());
+    const nlohmann::json& damage = json["levels"][0]["damage_by_hero_type"];
+    ASSERT_TRUE(damage.is_object());
+    EXPECT_EQ(damage.size(), 2u);
+    EXPECT_DOUBLE_EQ(damage["Archer"].get<double>(), 1234.6);
+    EXPECT_DOUBLE_EQ(damage["Mage"].get<double>(), 80);
+    EXPECT_TRUE(json["levels"][1]["damage_by_hero_type"].is_object()) << "empty, but there";
+    EXPECT_TRUE(json["levels"][1]["damage_by_hero_type"].empty());
+}

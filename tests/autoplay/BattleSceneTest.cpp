@@ -3,11 +3,15 @@
 // win popup's hero card and the gold counter's feedback while the game is paused.
 #include <gtest/gtest.h>
 
+#include "battle/DamageStatistics.h"
+#include "battle/DamageStatsPanel.h"
+#include "battle/LevelDamageStatsView.h"
 #include "battle/ResumeDataManager.h"
 #include "battle/RevivePopup.h"
 #include "battle/WinPopup.h"
 #include "content/database/ContentDatabase.h"
 #include "content/kit/HeroCardView.h"
+#include "content/kit/HeroTemplates.h"
 #include "content/kit/RewardView.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/backend/headless/TouchScript.h"
@@ -151,4 +155,73 @@ TEST_F(GameFixture, AGainWhileTheGameIsPausedReturnsTheCounterToWhite) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(color[i], 1.0f, 1e-4f) << "channel " << i;
     EXPECT_NEAR(gold->addedResourceCountText->alpha(), 0.0f, 1e-4f);
     EXPECT_NEAR(gold->resourceIcon->localScale().x, 1.0f, 1e-4f);
+}
+
+// The damage statistics as a player sees them: the battle's button opens the panel of the wave's
+// top heroes (closed, it does not even update), and the win popup's Stats view lists the level's
+// damage per hero type, most first, with its share.
+TEST_F(GameFixture, TheStatsButtonsShowTheWavesTopHeroesAndTheLevelsDamagePerType) {
+    ASSERT_GE(db.heroes().size(), 2u);
+    GameInstance game(db);
+    gk::test::SkipTutorial();
+    game.EnterBattle();
+    DamageStatistics* stats = DamageStatistics::Instance();
+    DamageStatsPanel* panel = game.h.engine().FindObjectOfType<DamageStatsPanel>();
+    ASSERT_TRUE(stats && panel);
+    EXPECT_FALSE(panel->enabled());
+    EXPECT_FALSE(panel->panel->gameObject().activeInHierarchy());
+
+    const HeroStatSO& first = db.heroes()[0]->stat;
+    const HeroStatSO& second = db.heroes()[1]->stat;
+    auto hero = [&](const HeroStatSO& type, int level) {
+        DamageSource source = stats->RegisterHero();
+        source.heroType = &type;
+        source.mergeLevel = static_cast<int8_t>(level);
+        stats->UpdateHero(source);
+        return source;
+    };
+    const DamageSource a = hero(first, 0), b = hero(second, 2), c = hero(first, 1);
+    stats->Record(a, 30);
+    stats->Record(b, 150);
+    stats->Record(c, 20);
+
+    engine::TouchScript fingers(game.h);
+    auto tap = [&](engine::Button* button) {
+        ASSERT_NE(button, nullptr);
+        fingers.Tap(engine::GetRectTransform(button->gameObject())->ScreenRect().center());
+        game.h.Step(10);
+    };
+    tap(panel->toggleButton.Get());
+    ASSERT_TRUE(panel->IsOpen());
+    EXPECT_TRUE(panel->enabled());
+    EXPECT_EQ(panel->rows[0]->text(), second.name + " Lv 3: 150");
+    EXPECT_EQ(panel->rows[1]->text(), first.name + " Lv 1: 30");
+    EXPECT_EQ(panel->rows[2]->text(), first.name + " Lv 2: 20");
+    EXPECT_EQ(panel->rows[3]->text(), "");
+    stats->Record(a, 200);  // shown after the next redraw
+    game.h.StepSeconds(0.5);
+    EXPECT_EQ(panel->rows[0]->text(), first.name + " Lv 1: 230");
+    tap(panel->toggleButton.Get());
+    EXPECT_FALSE(panel->IsOpen());
+    EXPECT_FALSE(panel->enabled());
+    EXPECT_FALSE(panel->panel->gameObject().activeInHierarchy());
+
+    WinPopup* win = WinPopup::Instance();
+    ASSERT_NE(win, nullptr);
+    win->Show();
+    game.h.Step(30);
+    LevelDamageStatsView* view = win->gameObject().GetComponentInChildren<LevelDamageStatsView>(true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->view->gameObject().activeInHierarchy());
+    tap(view->statsButton.Get());
+    ASSERT_TRUE(view->IsShown());
+    EXPECT_EQ(view->buttonLabel->text(), LevelDamageStatsView::HIDE_CAPTION);
+    EXPECT_EQ(view->rows[0]->text(), first.name + ": 250 (63%)");
+    EXPECT_EQ(view->rows[1]->text(), second.name + ": 150 (38%)");
+    EXPECT_EQ(view->rows[2]->text(), "");
+    EXPECT_EQ(view->totalText->text(), "Total: 400");
+    tap(view->statsButton.Get());
+    EXPECT_FALSE(view->view->gameObject().activeInHierarchy());
+    EXPECT_TRUE(win->continueButton->gameObject().activeInHierarchy());
+    EXPECT_EQ(game.ErrorLogs(), "");
 }

@@ -77,6 +77,12 @@ TEST_F(GameFixture, LaunchPlaysTheTutorialAndTheFirstLevelAndTheMenuOffersTheNex
         EXPECT_EQ(level.wavesCleared, level.waveCount);
         EXPECT_GT(level.castleHp, 0);
         EXPECT_GT(level.heroesPlaced, 0);
+        // The heroes' damage by type: only content types, and every wave was cleared by someone.
+        ASSERT_FALSE(level.damageByHeroType.empty());
+        for (const auto& [type, damage] : level.damageByHeroType) {
+            EXPECT_NE(db.FindHero(type), nullptr) << type;
+            EXPECT_GT(damage, 0) << type;
+        }
     }
     EXPECT_GT(run.report.levels[0].specialsFired, 0);
     EXPECT_GT(run.report.levels[0].merges, 0);

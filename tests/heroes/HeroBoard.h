@@ -12,6 +12,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "battle/DamageStatistics.h"
 #include "battle/EnemyPathManager.h"
 #include "battle/SpawnerSO.h"
 #include "battle/TimerManager.h"
@@ -149,6 +150,7 @@ protected:
             drag = &managers.AddComponent<game::DragManager>();
             drag->draggableLayer = Bit(HERO_LAYER) | Bit(LOCK_LAYER);
             backpack = &managers.AddComponent<game::BackpackManager>();
+            stats = &managers.AddComponent<game::DamageStatistics>();
             s.CreateObject("EventSystem").AddComponent<engine::UiInputDispatcher>();
 
             engine::GameObject& resources = s.CreateObject("Resources");
@@ -296,6 +298,7 @@ protected:
     game::InputManager* input = nullptr;
     game::DragManager* drag = nullptr;
     game::BackpackManager* backpack = nullptr;
+    game::DamageStatistics* stats = nullptr;
     game::ResourceController* gems = nullptr;
     engine::Camera* camera = nullptr;
     game::GridLayout* layout = nullptr;

@@ -248,6 +248,29 @@ TEST_F(MergeTest, MergeRaisesTheStandingHeroAndDrawsItsTypeFromTheBattlesHeroes)
     EXPECT_FALSE(h.HasLog(engine::LogType::Error, ""));
 }
 
+TEST_F(MergeTest, TheRaisedHerosDamageRowTakesItsNewTypeAndLevelAndTheConsumedOneIsFreed) {
+    BuildBattle();
+    DraggableObject& standing = Spawn(*archer, *battle, {1, 1});
+    DraggableObject& dragged = Spawn(*archer, *backpackGrid, {0, 1});
+    const DamageSource before = Attack(standing).GetDamageSource();
+    const DamageSource consumed = Attack(dragged).GetDamageSource();
+    ASSERT_NE(before.heroSlot, consumed.heroSlot);
+    stats->Record(before, 10);
+
+    Merger(standing).Merge(&dragged);
+    h.Step(2);
+    const DamageSource after = Attack(standing).GetDamageSource();
+    EXPECT_EQ(after.heroSlot, before.heroSlot);
+    EXPECT_EQ(after.heroType, Attack(standing).statSO);
+    EXPECT_EQ(after.mergeLevel, 1);
+    const DamageStatistics::HeroRow& row = stats->Heroes()[static_cast<size_t>(after.heroSlot)];
+    EXPECT_EQ(row.heroType, Attack(standing).statSO);
+    EXPECT_EQ(row.mergeLevel, 1);
+    EXPECT_DOUBLE_EQ(row.levelDamage, 10) << "its damage before the merge stays with it";
+    EXPECT_TRUE(row.live);
+    EXPECT_FALSE(stats->Heroes()[static_cast<size_t>(consumed.heroSlot)].live);
+}
+
 TEST_F(MergeTest, WithoutHeroesToDrawFromAMergeKeepsTheType) {
     database.heroList.clear();
     BuildBattle();

@@ -2,6 +2,7 @@
 // target and an empty cooldown, and the effect of each kind with its pooled helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "battle/DamageStatistics.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/SphereCollider.h"
@@ -168,6 +170,7 @@ struct Setup {
     bool fights = false;
     bool lister = true;
     bool sprite = true;
+    int mergeLevel = 0;
 };
 
 struct SpecialWorld {
@@ -198,11 +201,12 @@ struct SpecialWorld {
             hero = &s.CreateObject("Hero");
             hero->transform().SetPosition(HERO_POS);
             hero->AddComponent<DraggableObject>().gridSize = setup.footprint;
-            hero->AddComponent<HeroMergeController>();
+            hero->AddComponent<HeroMergeController>().mergeLevel = setup.mergeLevel;
             controller = &hero->AddComponent<HeroAttackController>();
             controller->statSO = &stat;
             if (setup.sprite)
                 engine::CreateGameObject("Sprite", &hero->transform()).AddComponent<engine::SpriteRenderer>();
+            s.CreateObject("DamageStatistics").AddComponent<DamageStatistics>();
             if (setup.lister) {
                 engine::GameObject& canvas = engine::CreateUiObject(s, "Canvas");
                 canvas.AddComponent<engine::Canvas>();
@@ -848,5 +852,115 @@ TEST(HeroMissile, MeteorAndSlingStoneLandOnTheTargetInTheHerosColour) {
         world.w.h.StepSeconds(0.1, 0.01);
         EXPECT_FLOAT_EQ(target->unit->currentHealth, 80);
         EXPECT_FLOAT_EQ(bystander->unit->currentHealth, 100);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damage statistics
+
+TEST(DamageStatistics, EveryKindsHitsGoToItsHeroTypeAndMergeLevelAndAddUpToTheHealthTaken) {
+    engine::Template bullet = BulletTemplate();
+    PoolRecipe bulletRecipe{"SpecialBullet", 0, &bullet};
+    engine::Template fx = PlacedFXTemplate();
+    PoolRecipe fxRecipe{"HitFX", 0, &fx};
+    engine::Template dealer = OneComponent<AreaDamageDealer>("Dealer", [](engine::GameObject&, AreaDamageDealer& d) {
+        d.damageCount = 3;
+        d.damageGap = 0.3f;
+        d.damageRadius = 8;
+    });
+    PoolRecipe dealerRecipe{"Dealer", 0, &dealer};
+    engine::Template chaser = ChaserTemplate(0.3f, 1.0f);
+    PoolRecipe chaserRecipe{"Chaser", 0, &chaser};
+    engine::Template zap = ZapTemplate(3, 0.1f);
+    PoolRecipe zapRecipe{"Zap", 0, &zap};
+    engine::Template missile = MissileTemplate(8, 0.5f);
+    PoolRecipe missileRecipe{"Missile", 0, &missile};
+    engine::Template freeze = FreezeTemplate(1, 1);
+    PoolRecipe freezeRecipe{"Freeze", 0, &freeze};
+
+    struct Case {
+        const char* name;
+        std::function<engine::Template()> kind;
+        int mergeLevel;
+        bool ownShots;  // the hero's ordinary bullets during a wave, instead of its special attack
+        bool damages;
+    };
+    const Case cases[] = {
+        {"shots", [&] { return Kind<FrostMageSpecialAttack>([&](auto& k) { k.iceRecipe = &freezeRecipe; }); }, 1,
+         true, true},
+        {"bouncing bullet", [&] { return Kind<ProjectileSpawnSpecialAttack>([&](auto& k) {
+             k.projectileRecipe = &bulletRecipe;
+             k.projectileSpeed = 40;
+             k.projectileBounce = 3;
+         }); }, 0, false, true},
+        {"area", [&] { return Kind<AreaDamageSpecialAttack>([&](auto& k) { k.damageFX = &fxRecipe; }); }, 2, false, true},
+        {"area dealer", [&] { return Kind<AreaDamageSpawnSpecialAttack>([&](auto& k) { k.areaDamageDealer = &dealerRecipe; }); },
+         3, false, true},
+        {"chasers", [&] { return Kind<TargetChaserBulletSpawnSpecialAttack>([&](auto& k) { k.chaserBullet = &chaserRecipe; }); },
+         1, false, true},
+        {"zap", [&] { return Kind<LightningMageSpecialAttack>([&](auto& k) { k.zapRecipe = &zapRecipe; }); }, 0, false, true},
+        {"meteor", [&] { return Kind<FireMageSpecialAttack>([&](auto& k) { k.meteorRecipe = &missileRecipe; }); }, 2, false,
+         true},
+        {"sling", [&] { return Kind<ShooterSlingSpecialAttack>([&](auto& k) { k.slingRecipe = &missileRecipe; }); }, 0, false,
+         true},
+        {"freeze", [&] { return Kind<FrostMageSpecialAttack>([&](auto& k) {
+             k.iceRecipe = &freezeRecipe;
+             k.freezeDuration = 1;
+         }); }, 1, false, false},
+        {"tangle", [&] { return Kind<DruidSpecialAttack>([&](auto& k) {
+             k.tangleRecipe = &freezeRecipe;
+             k.tangleDuration = 1;
+         }); }, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpecialWorld world;
+        engine::Template shotTemplate = BulletTemplate();
+        if (c.ownShots) {
+            world.stat.fireRate = 4;
+            world.stat.bulletSpeed = 40;
+            world.stat.bulletRecipe = PoolRecipe{"Bullet", 4, &shotTemplate};
+            world.AddWaves(1);
+        }
+        world.Build(c.kind(), {.fights = c.ownShots, .mergeLevel = c.mergeLevel});
+        // Two sturdy enemies and one that a single hit kills with health to spare (only what it
+        // had left counts).
+        std::vector<EnemyPoolable*> enemies = {world.Enemy(45, 300), world.Enemy(48, 5), world.Enemy(52, 300)};
+        std::vector<float> before;
+        if (c.ownShots) {
+            world.StartWave();
+            for (EnemyPoolable* e : world.w.path->GetAllEnemies())
+                if (std::find(enemies.begin(), enemies.end(), e) == enemies.end()) enemies.push_back(e);
+            for (EnemyPoolable* e : enemies) before.push_back(e->unit->currentHealth);
+            world.w.h.StepSeconds(3, 0.01);
+        } else {
+            world.Settle();
+            for (EnemyPoolable* e : enemies) before.push_back(e->unit->currentHealth);
+            world.Target(enemies[0]);
+            ASSERT_TRUE(world.Special()->TryPerformSpecialAttack());
+            world.w.h.StepSeconds(3, 0.01);
+        }
+        double taken = 0;
+        for (size_t i = 0; i < enemies.size(); ++i)
+            taken += before[i] - std::max(0.0f, enemies[i]->unit->currentHealth);
+
+        const DamageStatistics& stats = *DamageStatistics::Instance();
+        EXPECT_NEAR(stats.TotalDamage(), taken, 1e-3);
+        EXPECT_EQ(taken > 0, c.damages);
+        double perHero = stats.RetiredDamage();
+        for (const DamageStatistics::HeroRow& row : stats.Heroes()) perHero += row.levelDamage;
+        EXPECT_NEAR(perHero, stats.TotalDamage(), 1e-6);
+        if (!c.damages) {
+            EXPECT_TRUE(stats.Types().empty());
+            continue;
+        }
+        ASSERT_EQ(stats.Heroes().size(), 1u);
+        const DamageStatistics::HeroRow& row = stats.Heroes()[0];
+        EXPECT_EQ(row.heroType, &world.stat);
+        EXPECT_EQ(row.mergeLevel, c.mergeLevel);
+        EXPECT_NEAR(row.waveDamage, row.levelDamage, 1e-6) << "one wave (or none) so far";
+        ASSERT_EQ(stats.Types().size(), 1u);
+        EXPECT_EQ(stats.Types()[0].heroType, &world.stat);
+        EXPECT_NEAR(stats.Types()[0].byMergeLevel[static_cast<size_t>(c.mergeLevel)], taken, 1e-3);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "content/kit/ContentSprites.h"
 #include "content/kit/InterfaceKit.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "interface/SettingsPopup.h"
 #include "interface/SettingsPopupOpener.h"
@@ -15,24 +16,29 @@ namespace game::ui {
 namespace {
 
 constexpr glm::vec2 SWITCH_SIZE{220.0f, 100.0f};
-constexpr glm::vec2 PANEL_SIZE{920.0f, 1340.0f};
+constexpr glm::vec2 PANEL_SIZE{1000.0f, 1340.0f};
 constexpr float FIRST_SWITCH_TOP = 230.0f;  // from the panel's top edge, below the title
 constexpr float SWITCH_SPACING = 150.0f;
 
-// A captioned on/off switch `top` below the panel's top edge: the green face shows while on. The
+// A captioned on/off switch `top` below the panel's top edge: the green face and ON show while on. The
 // caption has room for its words at the larger text size.
 engine::Toggle& MakeSwitch(engine::Transform& panel, const std::string& name, const std::string& caption, float top) {
-    MakeLabel(panel, name + "Caption", caption, 52, {0.5f, 1.0f}, {520.0f, 100.0f}, {-160.0f, -top},
+    MakeLabel(panel, name + "Caption", caption, 52, {0.5f, 1.0f}, {660.0f, 100.0f}, {-130.0f, -top},
               engine::TextAnchor::MiddleLeft);
     engine::Image& back = MakeImage(panel, name, {0.5f, 1.0f}, SWITCH_SIZE, palette::PANEL_LIGHT, "rounded",
-                                    {290.0f, -top});
+                                    {340.0f, -top});
     back.SetRaycastTarget(true);
     auto& toggle = back.gameObject().AddComponent<engine::Toggle>();
+    MakeLabel(back.transform(), name + "OffCaption", "OFF", 44, glm::vec2(0.5f), SWITCH_SIZE, glm::vec2(0),
+              engine::TextAnchor::MiddleCenter, palette::TEXT, true);
     engine::Image& on = MakeImage(back.transform(), name + "On", glm::vec2(0.5f), SWITCH_SIZE - glm::vec2(12.0f),
                                   palette::CONFIRM, "rounded");
-    MakeLabel(on.transform(), name + "OnCaption", "ON", 44, glm::vec2(0.5f), SWITCH_SIZE, glm::vec2(0),
-              engine::TextAnchor::MiddleCenter, palette::TEXT, true);
+    engine::Text& onCaption = MakeLabel(on.transform(), name + "OnCaption", "ON", 44, glm::vec2(0.5f), SWITCH_SIZE,
+                                        glm::vec2(0), engine::TextAnchor::MiddleCenter, palette::TEXT, true);
     toggle.SetGraphic(&on);
+    // The toggle switches only the green face; its word goes with it, so an off switch reads OFF.
+    onCaption.gameObject().SetActive(toggle.isOn());
+    toggle.onValueChanged.Subscribe([&onCaption](bool state) { onCaption.gameObject().SetActive(state); }, &onCaption);
     return toggle;
 }
 

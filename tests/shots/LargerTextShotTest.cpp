@@ -1,4 +1,4 @@
-// The menu's tabs, the missions popup and the battle's settings with larger text switched on, drawn
+// The menu's tabs, its popups, a hero's numbers and the battle's settings with larger text on, drawn
 // at the phone sizes the game is laid out for: every caption still fits its box and every label
 // on screen stays on it.
 #include <gtest/gtest.h>
@@ -23,9 +23,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
+#include "heroes/DraggableObject.h"
+#include "heroes/GameplayHeroInfoPopup.h"
 #include "interface/ComfortSettings.h"
 #include "interface/MenuButtonController.h"
 #include "interface/MenuType.h"
+#include "interface/PopupHider.h"
 #include "interface/SettingsPopup.h"
 #include "interface/SettingsPopupOpener.h"
 #include "progression/MissionPopupOpener.h"
@@ -108,8 +111,6 @@ TEST_P(LargerTextShot, MenuBattleAndPopupsStillFit) {
     ASSERT_TRUE(DrawAt(output.width, output.height));
     engine::Preferences::SetInt(ComfortSettings::LARGER_TEXT_KEY, 1);  // chosen in an earlier run
     SetStoredLevel(4);  // a level card with a boss in its list
-    ASSERT_TRUE(LaunchToMenu());
-    EXPECT_FLOAT_EQ(h().engine().GetSystem<engine::UiSystem>().textScale(), ComfortSettings::LARGER_TEXT_SCALE);
     const std::string size = fmt::format("{}x{}", output.width, output.height);
     Faces faces;
     const float scale = static_cast<float>(output.width) / static_cast<float>(engine::Screen::width());
@@ -122,6 +123,15 @@ TEST_P(LargerTextShot, MenuBattleAndPopupsStillFit) {
         ASSERT_NE(widget, nullptr);
         fingers->Tap(ScreenCentreOf(*widget));
     };
+
+    // A launch: the day's reward greets the menu.
+    h().engine().LoadSceneNow(BOOTSTRAP_SCENE);
+    for (int i = 0; i < 600 && h().engine().activeScene().buildIndex() != MENU_SCENE; ++i) h().Step();
+    ASSERT_EQ(h().engine().activeScene().buildIndex(), MENU_SCENE);
+    EXPECT_FLOAT_EQ(h().engine().GetSystem<engine::UiSystem>().textScale(), ComfortSettings::LARGER_TEXT_SCALE);
+    h().Step(SETTLE_FRAMES);
+    shootAndCheck("daily");
+    tap(gk::test::GameInstance::DailyPopupCloser());
 
     shootAndCheck("menu");
     for (const MenuType tab : {MenuType::Store, MenuType::Hero}) {
@@ -138,6 +148,12 @@ TEST_P(LargerTextShot, MenuBattleAndPopupsStillFit) {
 
     ResumeDataManager::CreateResumeData(BATTLE_SCENE);
     game->EnterBattle();
+    const DraggableObject* hero = OfferedHero(0);
+    ASSERT_NE(hero, nullptr);
+    fingers->Tap(gk::test::ScreenOf(hero->transform().position()));
+    ASSERT_TRUE(GameplayHeroInfoPopup::Instance() && GameplayHeroInfoPopup::Instance()->isShown);
+    shootAndCheck("hero-info");
+    tap(GameplayHeroInfoPopup::Instance()->gameObject().GetComponentInChildren<PopupHider>());
     tap(h().engine().FindObjectOfType<SettingsPopupOpener>());
     ASSERT_TRUE(SettingsPopup::Instance() && SettingsPopup::Instance()->isShown);
     shootAndCheck("settings");

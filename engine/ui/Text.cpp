@@ -47,7 +47,7 @@ float Text::preferredHeight() const { return static_cast<float>(lineCount_) * sc
 void Text::FillDrawItem(UiDrawItem& item) const {
     item.kind = UiDrawKind::Text;
     item.text = text_;
-    item.fontSize = scaledFontSize();
+    item.fontSize = static_cast<float>(fontSize_);  // the draw list applies the text scale
     item.alignment = alignment_;
     item.bold = bold_;
     item.outlineColor = outlineColor_;

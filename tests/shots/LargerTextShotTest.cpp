@@ -1,6 +1,6 @@
-// The menu's tabs, its popups, a hero's numbers and the battle's settings with larger text on, drawn
-// at the phone sizes the game is laid out for: every caption still fits its box and every label
-// on screen stays on it.
+// With larger text on, drawn at the phone sizes the game is laid out for: the menu's tabs and
+// popups, a hero's numbers, the battle's settings and the end-of-level popups. Every caption still
+// fits its box and every label on screen stays on it.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
@@ -15,10 +15,14 @@
 
 #include <fmt/format.h>
 
+#include "autoplay/AutoplayBot.h"
+#include "battle/FailPopup.h"
 #include "battle/ResumeDataManager.h"
+#include "battle/WinPopup.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
@@ -160,7 +164,38 @@ TEST_P(LargerTextShot, MenuBattleAndPopupsStillFit) {
     EXPECT_EQ(game->ErrorLogs(), "");
 }
 
+TEST_P(LargerTextShot, WinAndFailPopupsStillFit) {
+    const Output output = GetParam();
+    ASSERT_TRUE(DrawAt(output.width, output.height));
+    engine::Preferences::SetInt(ComfortSettings::LARGER_TEXT_KEY, 1);
+    EnterLevel(1);
+    Faces faces;
+    const float scale = static_cast<float>(output.width) / static_cast<float>(engine::Screen::width());
+    // The bot wins the first level; the fail popup is then shown in its place, for its layout.
+    autoplay::AutoplayBot bot(h().engine(), autoplay::BotOptions{});
+    WinPopup* win = WinPopup::Instance();
+    FailPopup* fail = FailPopup::Instance();
+    ASSERT_TRUE(win && fail);
+    const double until = engine::Time::time() + 600.0;
+    while (engine::Time::time() < until && !win->isShown) {
+        bot.BeforeFrame();
+        h().Step();
+        bot.AfterFrame(1.0 / 60.0);
+    }
+    ASSERT_TRUE(win->isShown) << "the first level was not won";
+    h().Step(SETTLE_FRAMES);
+    const std::string size = fmt::format("{}x{}", output.width, output.height);
+    Shoot("larger-text-win-" + size);
+    EXPECT_EQ(TextsThatDoNotFit(faces, scale), std::vector<std::string>{}) << "win";
+    win->Hide();
+    fail->Show();
+    h().Step(SETTLE_FRAMES);
+    Shoot("larger-text-fail-" + size);
+    EXPECT_EQ(TextsThatDoNotFit(faces, scale), std::vector<std::string>{}) << "fail";
+}
+
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, LargerTextShot, ::testing::Values(Output{540, 960}, Output{1080, 1920}),
                          [](const ::testing::TestParamInfo<Output>& info) {
                              return fmt::format("{}x{}", info.param.width, info.param.height);
                          });
+

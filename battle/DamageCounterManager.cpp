@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 #include "foundation/PoolingManager.h"
 #include "interface/CameraManager.h"
+#include "interface/ComfortSettings.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ constexpr float WHITE_TOLERANCE_SQUARED = 1e-10f;
 void DamageCounterManager::OnCreate() { MonoSingleton::OnCreate(); }
 
 void DamageCounterManager::Show(float number, const glm::vec3& worldPosition, const glm::vec4& color, float size) {
+    if (!ComfortSettings::GetDamageNumbers()) return;
     if (!CameraManager::GetMainCamera()) {
         if (!reportedNoCamera)
             engine::Log::Error("DamageCounterManager | No main camera; damage numbers are not shown");

@@ -22,7 +22,8 @@ public:
 
     // Shows `number` at the screen point of `worldPosition`. Any colour other than opaque white
     // is drawn half again as large as `size` (callers pass their attack's colour and size 1).
-    // Without a main camera nothing is shown (logged once per manager).
+    // Without a main camera nothing is shown (logged once per manager); nothing either while the
+    // player has switched damage numbers off.
     void Show(float number, const glm::vec3& worldPosition, const glm::vec4& color, float size = 1.0f);
 
 private:

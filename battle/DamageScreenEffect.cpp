@@ -4,6 +4,7 @@
 #include "battle/PlayerCastle.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "interface/ComfortSettings.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ void DamageScreenEffect::OnStart() {
 
 void DamageScreenEffect::OnDamaged() {
     engine::Image* image = damageImage.Get();
-    if (!image) return;
+    if (!image || ComfortSettings::GetReducedMotion()) return;
     fade.Kill();
     image->SetAlpha(damageImageAlpha);
     fade = engine::TweenFloat(

@@ -1,4 +1,4 @@
-// A full-screen image that flashes and fades out whenever the castle is hit.
+// A full-screen image that flashes and fades out whenever the castle is hit (not with reduced motion).
 #pragma once
 
 #include "engine/Component.h"

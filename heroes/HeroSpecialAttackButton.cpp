@@ -14,6 +14,7 @@
 #include "heroes/HeroSpecialAttack.h"
 #include "heroes/HeroStatSO.h"
 #include "interface/CameraManager.h"
+#include "interface/ComfortSettings.h"
 #include "interface/GlobalAudioManager.h"
 
 #if __has_include("progression/HeroCardSO.h")
@@ -101,6 +102,7 @@ void HeroSpecialAttackButton::OnTapButton() {
     if (!attack || !attack->CanPerformSpecialAttack()) {
         // The tap is real time, so the shake also plays while the game stands still.
         refusalShake.Kill(true);
+        if (ComfortSettings::GetReducedMotion()) return;
         refusalShake = engine::PunchRotation(transform(), glm::vec3(0.0f, 0.0f, REFUSAL_SHAKE_DEGREES),
                                              REFUSAL_SHAKE_SECONDS, REFUSAL_SHAKE_VIBRATO)
                            .UseRealTime();

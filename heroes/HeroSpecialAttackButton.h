@@ -57,7 +57,7 @@ public:
     HeroSpecialAttack* GetSpecialAttack() const { return specialAttack.Get(); }
 
     // Starts the firing routine when the attack can fire and none is running; a tap on an attack
-    // that cannot fire shakes the button.
+    // that cannot fire shakes the button (unless motion is reduced).
     void OnTapButton();
     // The charge is full: the glow shows.
     bool IsReady() const;

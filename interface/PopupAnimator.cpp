@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TweenShortcuts.h"
+#include "interface/ComfortSettings.h"
 
 namespace game {
 
@@ -33,7 +34,11 @@ void PopupAnimator::Animate(float from, float to, engine::Ease ease, float overs
     glm::vec3 scale = rect->localScale();
     scale.y = from;
     rect->SetLocalScale(scale);
-    tween_ = engine::TweenScaleY(*rect, to, DURATION).SetEase(ease, overshoot).UseRealTime();
+    const bool reduced = ComfortSettings::GetReducedMotion();
+    if (reduced && ease == engine::Ease::OutBack) ease = engine::Ease::OutCubic;
+    tween_ = engine::TweenScaleY(*rect, to, reduced ? REDUCED_MOTION_DURATION : DURATION)
+                 .SetEase(ease, overshoot)
+                 .UseRealTime();
 }
 
 }  // namespace game

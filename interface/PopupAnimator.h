@@ -17,6 +17,8 @@ public:
         w.RequiredFound("rectTransform", rectTransform);
     }
     static constexpr float DURATION = 0.25f;
+    // With reduced motion: a short pop without the overshoot.
+    static constexpr float REDUCED_MOTION_DURATION = 0.1f;
     static constexpr float SHOWN_START_SCALE = 0.01f;
     static constexpr float HIDDEN_SCALE = 0.25f;  // kept while hidden; the next show starts from 0.01
     static constexpr float OVERSHOOT = 1.5f;

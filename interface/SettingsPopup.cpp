@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioListener.h"
 #include "foundation/SceneLoader.h"
+#include "interface/ComfortSettings.h"
 #include "interface/GlobalAudioManager.h"
 #include "interface/HapticManager.h"
 
@@ -43,6 +44,18 @@ void SettingsPopup::Show() {
         haptic->SetIsOn(HapticManager::GetHapticState());
         haptic->onValueChanged.Subscribe<&SettingsPopup::OnHapticToggled>(this);
     }
+    if (engine::Toggle* motion = reducedMotionToggle.Get()) {
+        motion->SetIsOn(ComfortSettings::GetReducedMotion());
+        motion->onValueChanged.Subscribe<&SettingsPopup::OnReducedMotionToggled>(this);
+    }
+    if (engine::Toggle* text = largerTextToggle.Get()) {
+        text->SetIsOn(ComfortSettings::GetLargerText());
+        text->onValueChanged.Subscribe<&SettingsPopup::OnLargerTextToggled>(this);
+    }
+    if (engine::Toggle* numbers = damageNumbersToggle.Get()) {
+        numbers->SetIsOn(ComfortSettings::GetDamageNumbers());
+        numbers->onValueChanged.Subscribe<&SettingsPopup::OnDamageNumbersToggled>(this);
+    }
 }
 
 void SettingsPopup::Hide() {
@@ -52,6 +65,12 @@ void SettingsPopup::Hide() {
         sound->onValueChanged.Unsubscribe<&SettingsPopup::OnSoundToggled>(this);
     if (engine::Toggle* haptic = hapticToggle.Get())
         haptic->onValueChanged.Unsubscribe<&SettingsPopup::OnHapticToggled>(this);
+    if (engine::Toggle* motion = reducedMotionToggle.Get())
+        motion->onValueChanged.Unsubscribe<&SettingsPopup::OnReducedMotionToggled>(this);
+    if (engine::Toggle* text = largerTextToggle.Get())
+        text->onValueChanged.Unsubscribe<&SettingsPopup::OnLargerTextToggled>(this);
+    if (engine::Toggle* numbers = damageNumbersToggle.Get())
+        numbers->onValueChanged.Unsubscribe<&SettingsPopup::OnDamageNumbersToggled>(this);
 }
 
 void SettingsPopup::SetHoldsPause(bool hold) {
@@ -64,6 +83,12 @@ void SettingsPopup::OnSoundToggled(bool state) {
 }
 
 void SettingsPopup::OnHapticToggled(bool state) { HapticManager::SetHapticState(state); }
+
+void SettingsPopup::OnReducedMotionToggled(bool state) { ComfortSettings::SetReducedMotion(state); }
+
+void SettingsPopup::OnLargerTextToggled(bool state) { ComfortSettings::SetLargerText(state); }
+
+void SettingsPopup::OnDamageNumbersToggled(bool state) { ComfortSettings::SetDamageNumbers(state); }
 
 void SettingsPopup::OnTapHome() {
     // The level stays paused during the load; the loader resets time and audio with the new scene.

@@ -1,5 +1,5 @@
-// The settings popup: sound and vibration switches; in a battle it pauses the level and offers to
-// leave it.
+// The settings popup: sound, vibration and the comfort switches; in a battle it pauses the level
+// and offers to leave it.
 #pragma once
 
 #include "engine/Object.h"
@@ -16,12 +16,18 @@ public:
         BasePopup<SettingsPopup>::DeclareWiring(w);
         w.Required("soundToggle", soundToggle);
         w.Required("hapticToggle", hapticToggle);
+        w.Required("reducedMotionToggle", reducedMotionToggle);
+        w.Required("largerTextToggle", largerTextToggle);
+        w.Required("damageNumbersToggle", damageNumbersToggle);
         w.Required("homeButton", homeButton);
         w.Required("resumeButton", resumeButton);
     }
     // Content.
     engine::Ref<engine::Toggle> soundToggle;
     engine::Ref<engine::Toggle> hapticToggle;
+    engine::Ref<engine::Toggle> reducedMotionToggle;
+    engine::Ref<engine::Toggle> largerTextToggle;
+    engine::Ref<engine::Toggle> damageNumbersToggle;
     engine::Ref<engine::Button> homeButton;    // abandons the battle
     engine::Ref<engine::Button> resumeButton;  // closes the popup
 
@@ -42,6 +48,9 @@ public:
 
     void OnSoundToggled(bool state);
     void OnHapticToggled(bool state);
+    void OnReducedMotionToggled(bool state);
+    void OnLargerTextToggled(bool state);
+    void OnDamageNumbersToggled(bool state);
     // Deletes the battle's resume record and loads the menu scene with the loading screen.
     void OnTapHome();
 

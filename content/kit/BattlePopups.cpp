@@ -113,7 +113,8 @@ void BuildRevivePopup(engine::Transform& canvas, const ContentDatabase& content)
 void BuildFailPopup(engine::Transform& canvas) {
     constexpr glm::vec2 SIZE{860.0f, 1000.0f};
     ui::PopupFrame frame = ui::MakePopupFrame(canvas, "FailPopup", "Defeat", SIZE);
-    ui::MakeLabel(*frame.panel, "FailMessage", "The enemies took the castle.", 46, {0.5f, 0.74f}, {760.0f, 90.0f});
+    // Room for a second line: with larger text the sentence wraps.
+    ui::MakeLabel(*frame.panel, "FailMessage", "The enemies took the castle.", 46, {0.5f, 0.74f}, {760.0f, 140.0f});
     ItemLister& rewards = BuildRewardList(*frame.panel, 0.48f);
     engine::Button& next = ui::MakeButton(*frame.panel, "ContinueButton", "Continue", {0.5f, 0.0f},
                                           {420.0f, 130.0f}, palette::CONFIRM, {0.0f, 120.0f});
@@ -137,8 +138,9 @@ void BuildWinPopup(engine::Transform& canvas, const ContentDatabase& content) {
     auto& shiny = banner.gameObject().AddComponent<UIShiny>();
     shiny.highlight = engine::GetRectTransform(gleam.gameObject());
 
+    // Room for a second line: with larger text the sentence wraps.
     ui::MakeLabel(*frame.panel, "WinMessage", "The castle stands. Your rewards:", 44, {0.5f, 0.80f},
-                  {780.0f, 90.0f});
+                  {780.0f, 140.0f});
     ItemLister& rewards = BuildRewardList(*frame.panel, 0.60f);
     engine::Button& doubling = ui::MakeButton(*frame.panel, "DoubleRewardButton", "Watch ad: x2",
                                               {0.5f, 0.39f}, {640.0f, 140.0f}, palette::ACCENT);

@@ -1,10 +1,13 @@
 // The daily-reward popup and its menu button.
 #include "content/kit/DailyKit.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "content/database/ContentDatabase.h"
 #include "content/kit/InterfaceKit.h"
+#include "interface/ComfortSettings.h"
 #include "interface/Notification.h"
 #include "progression/DailyPopup.h"
 #include "progression/DailyPopupOpener.h"
@@ -23,6 +26,8 @@ constexpr float ROW_GAP = 350.0f;
 constexpr float FIRST_ROW_Y = 300.0f;  // above the panel's centre
 constexpr float LAST_ROW_GAP = 40.0f;
 constexpr float GLOW_MARGIN = 28.0f;
+// A regular letter's width, in font sizes, with room for wide ones: measured on the drawn font.
+constexpr float REGULAR_CHAR_WIDTH = 0.62f;
 
 const glm::vec4 DAY_BG{0.24f, 0.30f, 0.44f, 1.0f};
 const glm::vec4 LOCK_SHADE{0.05f, 0.06f, 0.10f, 0.55f};
@@ -73,7 +78,11 @@ DailyRewardController& MakeDay(engine::Transform& panel, int day, glm::vec2 size
     // What the picture stands for ("Random hero card"), which a currency's coin does not need but a
     // card's portrait does.
     const std::string itemName = reward.item.itemSO ? reward.item.itemSO->GetName() : std::string();
-    MakeLabel(face.transform(), name + "ItemName", itemName, 28, at.itemName.anchor, {270.0f, 44.0f},
+    // A long name takes a smaller font, so that it keeps to one line with larger text too.
+    const float fitting = 270.0f / (static_cast<float>(std::max<size_t>(itemName.size(), 1)) * REGULAR_CHAR_WIDTH *
+                                    ComfortSettings::LARGER_TEXT_SCALE);
+    MakeLabel(face.transform(), name + "ItemName", itemName, std::min(28, static_cast<int>(fitting)),
+              at.itemName.anchor, {270.0f, 44.0f},
               at.itemName.offset, engine::TextAnchor::MiddleCenter, palette::TEXT);
 
     engine::Image& lock = MakeImage(root, name + "Lock", glm::vec2(0.5f), size, LOCK_SHADE, "rounded");
@@ -94,8 +103,9 @@ void MakeDailyPopup(engine::Transform& canvas, const ContentDatabase& content) {
                                      {0.0f, -165.0f});
     auto& popup = frame.object->AddComponent<DailyPopup>();
     popup.statusText = &status;
-    popup.readyMessage = "Tap the glowing day to claim its reward!";
-    popup.waitingMessage = "Come back after midnight for day {day}.";
+    // Short enough for one line of the panel with larger text.
+    popup.readyMessage = "Tap the glowing day to claim it!";
+    popup.waitingMessage = "Day {day} comes after midnight.";
     const auto& rewards = content.dailyRewards();
     const int count = static_cast<int>(rewards.size());
     for (int i = 0; i < count; ++i) {

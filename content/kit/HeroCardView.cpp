@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "heroes/HeroStatSO.h"
+#include "interface/ComfortSettings.h"
 #include "progression/HeroCardSO.h"
 
 namespace game {
@@ -35,7 +36,7 @@ constexpr glm::vec4 LOCKED_TEXT{0.72f, 0.74f, 0.8f, 1.0f};
 int FontSize(float width, float share) { return static_cast<int>(std::lround(width * share)); }
 
 // Sets `text` on `label` at the font size, at most `largest`, at which its longest line fits the
-// label's width without wrapping.
+// label's width without wrapping, also with larger text.
 void SetFittedText(engine::Text& label, std::string_view text, int largest) {
     label.SetText(text);
     if (largest <= 0) return;
@@ -48,7 +49,8 @@ void SetFittedText(engine::Text& label, std::string_view text, int largest) {
     const engine::RectTransform* box = engine::GetRectTransform(label.gameObject());
     int size = largest;
     if (box && longest > 0)
-        size = std::min(size, static_cast<int>(box->sizeDelta().x / (BOLD_CHAR_WIDTH * static_cast<float>(longest))));
+        size = std::min(size, static_cast<int>(box->sizeDelta().x / (BOLD_CHAR_WIDTH * static_cast<float>(longest) *
+                                                                     ComfortSettings::LARGER_TEXT_SCALE)));
     label.SetFontSize(std::max(1, size));
 }
 

@@ -12,6 +12,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "interface/ComfortSettings.h"
 #include "progression/LevelCardPreview.h"
 
 namespace game {
@@ -102,7 +104,11 @@ void ListEnemies(RectTransform& picture, const std::vector<const EnemyKind*>& ki
         ui::MakeImage(list, kind.name + "Chip", {0.0f, 0.0f}, glm::vec2(CHIP_SIZE), kind.look.color,
                       kind.type == EnemyType::Boss ? "rounded" : "circle", {LIST_LEFT + CHIP_SIZE * 0.5f, y});
         const std::string caption = kind.type == EnemyType::Boss ? kind.name + " (boss)" : kind.name;
-        ui::MakeLabel(list, kind.name + "Name", caption, NAME_FONT, {0.0f, 0.0f}, {nameWidth, ROW_HEIGHT},
+        // A long name takes a smaller font, so that it keeps to its row with larger text too.
+        const float fitting = nameWidth / (static_cast<float>(caption.size()) * engine::Text::MEASURED_CHAR_WIDTH *
+                                           ComfortSettings::LARGER_TEXT_SCALE);
+        const int font = std::min(NAME_FONT, static_cast<int>(fitting));
+        ui::MakeLabel(list, kind.name + "Name", caption, font, {0.0f, 0.0f}, {nameWidth, ROW_HEIGHT},
                       {LIST_LEFT + CHIP_SIZE + CHIP_GAP + nameWidth * 0.5f, y}, engine::TextAnchor::MiddleLeft);
     }
 }

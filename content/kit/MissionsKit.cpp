@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "interface/Notification.h"
 #include "interface/UIShiny.h"
@@ -39,8 +40,8 @@ GameObject& BuildMissionRow(engine::Transform* parent) {
     auto& shiny = bg.gameObject().AddComponent<UIShiny>();
     shiny.highlight = engine::GetRectTransform(gleam.gameObject());
 
-    engine::Text& description = ui::MakeLabel(bg.transform(), "Description", "", 42, {0.0f, 1.0f}, {430.0f, 80.0f},
-                                              {250.0f, -62.0f}, engine::TextAnchor::MiddleLeft, palette::TEXT, true);
+    engine::Text& description = ui::MakeLabel(bg.transform(), "Description", "", 36, {0.0f, 1.0f}, {440.0f, 80.0f},
+                                              {255.0f, -62.0f}, engine::TextAnchor::MiddleLeft, palette::TEXT, true);
     engine::Slider& bar = ui::MakeProgressBar(bg.transform(), {0.0f, 0.0f}, {430.0f, 56.0f}, {250.0f, 64.0f});
     engine::Text& progress = ui::MakeLabel(bar.transform(), "ProgressText", "", 38, glm::vec2(0.5f), {430.0f, 56.0f},
                                            glm::vec2(0.0f), engine::TextAnchor::MiddleCenter, palette::TEXT, true);
@@ -54,6 +55,8 @@ GameObject& BuildMissionRow(engine::Transform* parent) {
                                          palette::TEXT, true);
     engine::Button& claim = ui::MakeButton(bg.transform(), "ClaimButton", "Claim", {1.0f, 0.5f}, {190.0f, 120.0f},
                                            palette::CONFIRM, {-115.0f, 0.0f});
+    // A smaller caption than a button's usual, so that the word keeps to the button with larger text.
+    if (engine::Text* caption = claim.gameObject().GetComponentInChildren<engine::Text>()) caption->SetFontSize(42);
 
     // Shown once a one-time mission is claimed; it also takes the touches meant for the row.
     engine::Image& done = ui::MakeImage(bg.transform(), "Completed", glm::vec2(0.5f), ROW_SIZE, palette::SHADE,
@@ -112,7 +115,8 @@ engine::Button& BuildMissionsButton(engine::Transform& parent, glm::vec2 anchor,
                                             palette::PANEL_LIGHT, offset);
     ui::MakeImage(button.transform(), "MissionsIcon", glm::vec2(0.5f), {84.0f, 84.0f}, palette::ACCENT, "check",
                   {0.0f, 8.0f});
-    ui::MakeLabel(button.transform(), "MissionsCaption", "Missions", 26, {0.5f, 0.0f}, {130.0f, 36.0f},
+    // Wider than the button, so the word still fits on one line with larger text.
+    ui::MakeLabel(button.transform(), "MissionsCaption", "Missions", 26, {0.5f, 0.0f}, {170.0f, 36.0f},
                   {0.0f, 20.0f}, engine::TextAnchor::MiddleCenter, palette::TEXT, true);
     ui::MakeNotificationBadge(button);
     button.gameObject().AddComponent<MissionPopupOpener>();

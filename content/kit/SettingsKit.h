@@ -1,4 +1,4 @@
-// The settings popup (sound, vibration; in a battle also Home and Resume) and the gear button
+// The settings popup (sound, vibration, the comfort settings; in a battle also Home and Resume) and the gear button
 // that opens it, for the menu and the battle.
 #pragma once
 

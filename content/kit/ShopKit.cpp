@@ -78,7 +78,7 @@ void BuildDayCard(RectTransform& screen, const OfferSettings& offer) {
                                         {0.0f, -DAY_CARD_TOP - DAY_CARD_HEIGHT * 0.5f});
     engine::Transform& t = card.transform();
     // The picture on the left, the words in a column beside it.
-    ui::MakeLabel(t, "Title", offer.title, 44, {0.0f, 1.0f}, {400.0f, 60.0f}, {540.0f, -50.0f},
+    ui::MakeLabel(t, "Title", offer.title, 44, {0.0f, 1.0f}, {520.0f, 60.0f}, {600.0f, -50.0f},
                   engine::TextAnchor::MiddleLeft, palette::ACCENT, true);
     engine::Image& tile = ui::MakeImage(t, "HeroTile", {0.0f, 0.5f}, {290.0f, 290.0f}, palette::PANEL_LIGHT, "rounded",
                                         {185.0f, -5.0f});
@@ -87,10 +87,10 @@ void BuildDayCard(RectTransform& screen, const OfferSettings& offer) {
                                         glm::vec4(1.0f));
     engine::Text& name = ui::MakeLabel(t, "HeroName", "", 64, {0.0f, 1.0f}, {520.0f, 90.0f}, {600.0f, -125.0f},
                                        engine::TextAnchor::MiddleLeft, palette::TEXT, true);
-    ui::MakeLabel(t, "AmountPrefix", "cards x", 44, {0.0f, 1.0f}, {170.0f, 60.0f}, {425.0f, -200.0f},
+    ui::MakeLabel(t, "AmountPrefix", "cards x", 44, {0.0f, 1.0f}, {230.0f, 60.0f}, {455.0f, -200.0f},
                   engine::TextAnchor::MiddleLeft, MUTED);
     OfferTexts texts = BuildCorner(t);
-    texts.amount = &ui::MakeLabel(t, "Amount", "", 52, {0.0f, 1.0f}, {120.0f, 60.0f}, {570.0f, -200.0f},
+    texts.amount = &ui::MakeLabel(t, "Amount", "", 52, {0.0f, 1.0f}, {120.0f, 60.0f}, {630.0f, -200.0f},
                                   engine::TextAnchor::MiddleLeft, palette::TEXT, true);
     engine::Text* caption = nullptr;
     engine::Button& button = BuildPayButton(t, offer, {0.68f, 0.0f}, {460.0f, 110.0f}, "play", caption);
@@ -109,7 +109,7 @@ void BuildOfferCard(RectTransform& screen, const OfferSettings& offer, const Con
     const glm::vec2 size{CARD_WIDTH, CARD_HEIGHT};
     engine::Image& card = ui::MakeImage(screen, offer.saveName, {0.5f, 1.0f}, size, palette::PANEL, "rounded", center);
     engine::Transform& t = card.transform();
-    ui::MakeLabel(t, "Title", offer.title, 40, {0.0f, 1.0f}, {280.0f, 56.0f}, {164.0f, -40.0f},
+    ui::MakeLabel(t, "Title", offer.title, 36, {0.0f, 1.0f}, {340.0f, 56.0f}, {194.0f, -40.0f},
                   engine::TextAnchor::MiddleLeft, palette::TEXT, true);
     ui::MakeImage(t, "ItemIcon", {0.0f, 0.5f}, {110.0f, 110.0f}, glm::vec4(1.0f), offer.item ? offer.item->GetIcon() : "",
                   {110.0f, 20.0f});

@@ -7,6 +7,7 @@
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/TutorialScene.h"
 #include "engine/Engine.h"
+#include "interface/ComfortSettings.h"
 
 namespace game {
 
@@ -36,7 +37,11 @@ void RegisterGameScenes(engine::Engine& engine, const ContentDatabase& content, 
     const GameSceneSetup setup{content, sandbox, scriptedDemo};
     for (const GameSceneEntry& entry : GAME_SCENES)
         engine.RegisterScene(entry.buildIndex, entry.name,
-                             [setup, build = entry.build](engine::Scene& scene) { build(scene, setup); });
+                             [setup, build = entry.build](engine::Scene& scene) {
+                                 // Before the scene's texts are first laid out, so a restart opens at the chosen size.
+                                 ComfortSettings::ApplyTextScale();
+                                 build(scene, setup);
+                             });
 }
 
 std::optional<int> FindSceneByName(std::string_view name) {

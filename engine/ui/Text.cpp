@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -37,14 +38,16 @@ void Text::Measure() {
     lineCount_ = lines;
 }
 
-float Text::preferredWidth() const { return static_cast<float>(widestLine_) * static_cast<float>(fontSize_) * MEASURED_CHAR_WIDTH; }
+float Text::scaledFontSize() const { return static_cast<float>(fontSize_) * UiSystem::CurrentTextScale(); }
 
-float Text::preferredHeight() const { return static_cast<float>(lineCount_) * static_cast<float>(fontSize_) * MEASURED_LINE_HEIGHT; }
+float Text::preferredWidth() const { return static_cast<float>(widestLine_) * scaledFontSize() * MEASURED_CHAR_WIDTH; }
+
+float Text::preferredHeight() const { return static_cast<float>(lineCount_) * scaledFontSize() * MEASURED_LINE_HEIGHT; }
 
 void Text::FillDrawItem(UiDrawItem& item) const {
     item.kind = UiDrawKind::Text;
     item.text = text_;
-    item.fontSize = static_cast<float>(fontSize_);
+    item.fontSize = static_cast<float>(fontSize_);  // the draw list applies the text scale
     item.alignment = alignment_;
     item.bold = bold_;
     item.outlineColor = outlineColor_;

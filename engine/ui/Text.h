@@ -19,8 +19,10 @@ public:
     const std::string& text() const { return text_; }
     // Reuses the string's storage; asks for layout only when the measured size changes.
     void SetText(std::string_view text);
+    // As set; measured and drawn times the interface's text scale (UiSystem::textScale).
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size);
+    float scaledFontSize() const;
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
     bool bold() const { return bold_; }

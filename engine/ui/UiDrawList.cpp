@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 
-void Collect(const RectTransform& rect, const Canvas& canvas, CanvasGroup::Effect effect, std::vector<UiDrawItem>& out) {
+// `textScale` is the interface's text scale (UiSystem::textScale), read once per list.
+void Collect(const RectTransform& rect, const Canvas& canvas, CanvasGroup::Effect effect, float textScale,
+             std::vector<UiDrawItem>& out) {
     if (!rect.gameObject().activeInHierarchy()) return;
     if (const Canvas* nested = rect.canvas(); nested && !nested->enabled()) return;
     if (const CanvasGroup* g = rect.canvasGroup()) effect = g->Apply(effect);
@@ -38,11 +40,11 @@ void Collect(const RectTransform& rect, const Canvas& canvas, CanvasGroup::Effec
             item.rotation = glm::degrees(std::atan2(-up.x, up.y));
             graphic->FillDrawItem(item);
             const float scale = glm::length(glm::vec2(rect.localToWorldMatrix()[1]));
-            item.fontSize *= scale;
+            item.fontSize *= scale * textScale;
             item.outlineWidth *= scale;
         }
     }
-    for (const RectTransform* child : rect.rectChildren()) Collect(*child, canvas, effect, out);
+    for (const RectTransform* child : rect.rectChildren()) Collect(*child, canvas, effect, textScale, out);
 }
 
 }  // namespace
@@ -52,7 +54,8 @@ void BuildUiDrawList(std::vector<UiDrawItem>& out) {
     UiSystem& system = Engine::Current().GetSystem<UiSystem>();
     system.UpdateCanvases();
     for (const Canvas* canvas : system.rootCanvases())
-        if (const RectTransform* rect = canvas->rectTransform()) Collect(*rect, *canvas, CanvasGroup::Effect{}, out);
+        if (const RectTransform* rect = canvas->rectTransform())
+            Collect(*rect, *canvas, CanvasGroup::Effect{}, system.textScale(), out);
 }
 
 }  // namespace engine

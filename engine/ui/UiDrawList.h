@@ -43,7 +43,7 @@ struct UiDrawItem {
 
     // Texts.
     std::string_view text;
-    float fontSize = 0.0f;  // screen pixels (font size × canvas scale)
+    float fontSize = 0.0f;  // screen pixels (font size × canvas scale × the interface's text scale)
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
     glm::vec4 outlineColor{0.0f};  // its alpha already multiplied by the text's final alpha

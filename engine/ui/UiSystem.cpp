@@ -36,6 +36,17 @@ UiSystem::UiSystem() {
     groups_.reserve(64);
 }
 
+void UiSystem::SetTextScale(float scale) {
+    if (scale <= 0.0f || scale == textScale_) return;
+    textScale_ = scale;
+    for (Canvas* canvas : canvases_) canvas->MarkLayoutDirty();
+}
+
+float UiSystem::CurrentTextScale() {
+    const UiSystem* system = Engine::Current().FindSystem<UiSystem>();
+    return system ? system->textScale() : 1.0f;
+}
+
 void UiSystem::Register(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
 }

@@ -39,11 +39,19 @@ public:
     void Unregister(LayoutGroup& group);
     uint64_t NextCanvasSequence() { return ++sequence_; }
 
+    // Every Text of this engine is measured and drawn at its font size times this (1 by default):
+    // an accessibility setting for larger text. Changing it lays every canvas out again.
+    float textScale() const { return textScale_; }
+    void SetTextScale(float scale);
+    // The current engine's text scale; 1 when it has no interface yet.
+    static float CurrentTextScale();
+
 private:
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> roots_;
     std::vector<LayoutGroup*> groups_;
     uint64_t sequence_ = 0;
+    float textScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -15,6 +15,8 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 using namespace engine;
@@ -237,6 +239,38 @@ TEST_F(UiLayoutTest, SizeFitterFollowsTextAndNestedGroups) {
     label->SetText("Hi\nthere");  // widest line 5, two lines
     LayoutRebuilder::ForceRebuildLayoutImmediate(*column);
     ExpectSize(*column, 75, 68);
+}
+
+TEST_F(UiLayoutTest, TextScaleGrowsMeasuredAndDrawnTextFromTheNextLayout) {
+    Harness h;
+    Text* label = nullptr;
+    RectTransform* column = nullptr;
+    h.BuildScene([&](Scene& s) {
+        column = &Box(MakeCanvas(s), 0, 0, 10, 10, "column");
+        auto& fit = column->gameObject().AddComponent<ContentSizeFitter>();
+        fit.SetHorizontalFit(FitMode::PreferredSize);
+        auto& v = column->gameObject().AddComponent<VerticalLayoutGroup>();
+        v.SetChildControlWidth(true);
+        label = &CreateUiObject("label", column).AddComponent<Text>();
+        label->SetFontSize(20);
+        label->SetText("Hello");
+    });
+    h.Step();
+    const auto drawnFontSize = [&] {
+        std::vector<UiDrawItem> items;
+        BuildUiDrawList(items);
+        for (const UiDrawItem& item : items)
+            if (item.graphic == label) return item.fontSize;
+        return 0.0f;
+    };
+    EXPECT_FLOAT_EQ(column->size().x, 55.0f);
+    EXPECT_FLOAT_EQ(drawnFontSize(), 20.0f);
+
+    h.engine().GetSystem<UiSystem>().SetTextScale(1.25f);
+    EXPECT_EQ(label->fontSize(), 20);  // the set size stays
+    h.Step();
+    EXPECT_FLOAT_EQ(column->size().x, 55.0f * 1.25f);
+    EXPECT_FLOAT_EQ(drawnFontSize(), 25.0f);
 }
 
 TEST_F(UiLayoutTest, ChildrenSwitchedOnOrOffOrAddedAtRunTimeAreLaidOutNextFrame) {

@@ -50,6 +50,9 @@ struct SettingsTest : ::testing::Test {
                 engine::Transform& panel = p.transform();
                 p.soundToggle = &Widget<engine::Toggle>(panel, "Sound");
                 p.hapticToggle = &Widget<engine::Toggle>(panel, "Haptic");
+                p.reducedMotionToggle = &Widget<engine::Toggle>(panel, "ReducedMotion");
+                p.largerTextToggle = &Widget<engine::Toggle>(panel, "LargerText");
+                p.damageNumbersToggle = &Widget<engine::Toggle>(panel, "DamageNumbers");
                 p.homeButton = &Widget<engine::Button>(panel, "Home");
                 p.resumeButton = &Widget<engine::Button>(panel, "Resume");
             };

@@ -124,7 +124,7 @@ TEST_F(DailyPopupTest, AFirstStartOpensWithDayOneReadyAndAClaimPaysItOnce) {
     EXPECT_TRUE(opener->HasBadge());
     EXPECT_EQ(ClaimableDay(), 1);
     EXPECT_EQ(Ticks(), 0);
-    EXPECT_EQ(popup->statusText->text(), "Tap the glowing day to claim its reward!");
+    EXPECT_EQ(popup->statusText->text(), "Tap the glowing day to claim it!");
     const ResourceType currency = CurrencyOf(1);
     const int before = Balance(currency);
 
@@ -137,7 +137,7 @@ TEST_F(DailyPopupTest, AFirstStartOpensWithDayOneReadyAndAClaimPaysItOnce) {
     EXPECT_EQ(Ticks(), 1);
     EXPECT_TRUE(popup->dailyRewards[0]->check->activeSelf());
     EXPECT_FALSE(opener->HasBadge());
-    EXPECT_EQ(popup->statusText->text(), "Come back after midnight for day 2.");
+    EXPECT_EQ(popup->statusText->text(), "Day 2 comes after midnight.");
     // The next day unlocks at the next local midnight, not 24 hours later.
     EXPECT_EQ(Stored().dayIndex, 1);
     EXPECT_EQ(Stored().nextUnlockDate, engine::Clock::FormatDate(Local(2024, 6, 16, 0)));

@@ -40,12 +40,21 @@ void PosedGame::SetUp() {
     game = std::make_unique<GameInstance>(db);
     SkipTutorial();  // the levels, not the tutorial a new player is sent to
     fingers = std::make_unique<engine::TouchScript>(game->h);
+    ASSERT_TRUE(DrawAt(540, 960));
+}
+
+bool PosedGame::DrawAt(int width, int height) {
+    backend.Shutdown();
     engine::SdlOptions options;
     options.headlessOffscreen = true;
     options.audio = false;
     options.ambiance = gk::app::GameAmbianceNames();
+    options.width = width;
+    options.height = height;
     std::string error;
-    ASSERT_TRUE(backend.Init(options, &error)) << error;
+    const bool ok = backend.Init(options, &error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
 }
 
 void PosedGame::SetStoredLevel(int level) {

@@ -29,6 +29,9 @@ protected:
     void SetUp() override;
 
     engine::Harness& h() { return game->h; }
+    // Draws the shots into an output of `width` × `height` pixels from now on (540 × 960 at first);
+    // a larger one draws the same screen at a finer scale. False (reported) when SDL refuses.
+    bool DrawAt(int width, int height);
 
     // The stored level counter (0 is the first level), as a won level leaves it.
     static void SetStoredLevel(int level);

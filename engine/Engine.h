@@ -171,7 +171,11 @@ private:
 
     std::vector<Component*> updateList_;
     size_t updateHoles_ = 0;
+    // Components waiting for their first run, and the batch of them being run.
+    static constexpr size_t START_QUEUE_RESERVE = 1024;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startBatch_;
+    bool runningStarts_ = false;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<GameObject*> builtObjects_;

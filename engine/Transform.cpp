@@ -65,11 +65,6 @@ glm::quat Transform::rotation() const {
     localToWorldMatrix();
     return worldRotation_;
 }
-glm::vec3 Transform::lossyScale() const {
-    glm::vec3 s = localScale_;
-    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
-    return s;
-}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;

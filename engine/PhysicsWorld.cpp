@@ -422,7 +422,7 @@ void PhysicsWorld::Sync() {
     for (size_t i = 0, n = watch_.size(); i < n; ++i) {
         Watch& w = watch_[i];
         if (!w.transform) continue;
-        const uint32_t version = w.transform->version();
+        const uint64_t version = w.transform->version();
         if (!w.dirty && version == w.version) continue;
         w.version = version;
         w.dirty = false;

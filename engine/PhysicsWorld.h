@@ -78,7 +78,7 @@ private:
     // Per-slot arrays, indexed alike. A slot is freed when its collider is unregistered and reused.
     struct Watch {  // what every sync scans
         const Transform* transform = nullptr;  // null: free slot
-        uint32_t version = 0;
+        uint64_t version = 0;
         bool dirty = true;
     };
     struct Hot {  // what candidate searches read; spheres are tested from it alone

@@ -68,8 +68,9 @@ public:
     void Rotate(const glm::vec3& axis, float degrees);  // about a world axis
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
-    // Counts every change of this transform or an ancestor; readers compare it with a copy.
-    uint32_t version() const { return version_; }
+    // Changes with every change of this transform or an ancestor, and when its ancestors change:
+    // the latest change stamp along the chain. Readers compare it with a copy.
+    uint64_t version() const;
     // Counts changes of every transform: readers that watch many transforms skip their scan when
     // it has not moved since they last looked.
     static uint64_t changeCount() { return changeCount_; }
@@ -82,6 +83,7 @@ private:
     friend class Scene;
     friend class Engine;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void DetachFromParentList();
 
     glm::vec3 localPosition_{0.0f};
@@ -92,9 +94,15 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
-    uint32_t version_ = 0;
+    uint64_t stamp_ = 0;  // changeCount_ at this transform's last change
     static inline uint64_t changeCount_ = 0;
 };
+
+inline uint64_t Transform::version() const {
+    uint64_t v = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = v > p->stamp_ ? v : p->stamp_;
+    return v;
+}
 
 inline glm::vec3 Transform::lossyScale() const {
     glm::vec3 s = localScale_;

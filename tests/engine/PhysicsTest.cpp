@@ -653,7 +653,9 @@ void ExpectSameShape(const ColliderShape& kept, const ColliderShape& reference) 
     EXPECT_EQ(kept.halfExtents, reference.halfExtents);
     EXPECT_EQ(kept.boundsMin, reference.boundsMin);
     EXPECT_EQ(kept.boundsMax, reference.boundsMax);
-    if (reference.kind == ColliderShape::Kind::Box) EXPECT_EQ(kept.axes, reference.axes);
+    if (reference.kind == ColliderShape::Kind::Box) {
+        EXPECT_EQ(kept.axes, reference.axes);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/Component.h"
@@ -55,6 +56,7 @@ Engine::~Engine() {
     persistent_.reset();
     systems_.clear();
     systemIndex_.clear();
+    systemSlots_.clear();
     routines_.reset();
     tweens_.reset();
     g_current = previous_;
@@ -469,6 +471,11 @@ void Engine::SetApplicationPause(bool paused) {
 void Engine::Quit() {
     quitRequested_ = true;
     ForEachActiveComponent(*this, [](Component& c) { c.OnApplicationQuit(); });
+}
+
+size_t Engine::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {

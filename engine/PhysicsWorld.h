@@ -95,9 +95,9 @@ private:
         CellRange cells;  // where it is placed
         ColliderShape shape;
     };
-    // A bucket keeps its first slots inline and chains the rest in chunks from a shared pool, so
-    // a crowded cell costs no allocation once the pool has grown to the crowd.
-    static constexpr uint32_t BUCKET_INLINE = 6;
+    // A bucket keeps its first slots inline (one cache line in all) and chains the rest in chunks
+    // from a shared pool, so a crowded cell costs no allocation once the pool has grown to the crowd.
+    static constexpr uint32_t BUCKET_INLINE = 14;
     static constexpr uint32_t CHUNK_ITEMS = 7;
     struct Bucket {
         uint32_t count = 0;

@@ -195,7 +195,8 @@ void PhysicsWorld::Register(Collider& collider) {
     hot_[i] = Hot{};
     hot_[i].serial = nextSerial_++;
     if (nextSerial_ == 0) nextSerial_ = 1;
-    state_[i] = collider.kind() == ColliderShape::Kind::Sphere ? LIVE | SPHERE : LIVE;  // placed at the next sync
+    // Placed by its first refresh, at the next sync; the kind never changes.
+    state_[i] = collider.kind() == ColliderShape::Kind::Sphere ? LIVE | SPHERE : LIVE;
     watch_[i] = Watch{&collider.transform(), 0, true};
     ++watchChanges_;
     collider.world_ = this;
@@ -402,7 +403,9 @@ void PhysicsWorld::Move(int32_t slot, const CellRange& to) {
     // the cells in one range and not the other change buckets.
     Proxy& p = proxies_[static_cast<size_t>(slot)];
     const CellRange from = p.cells;
-    auto inside = [](const CellRange& r, int32_t x, int32_t z) { return x >= r.x0 && x <= r.x1 && z >= r.z0 && z <= r.z1; };
+    auto inside = [](const CellRange& r, int32_t x, int32_t z) {
+        return x >= r.x0 && x <= r.x1 && z >= r.z0 && z <= r.z1;
+    };
     for (int32_t z = from.z0; z <= from.z1; ++z)
         for (int32_t x = from.x0; x <= from.x1; ++x)
             if (!inside(to, x, z)) RemoveFromBucket(buckets_[BucketOf(x, z)], slot);

@@ -638,8 +638,8 @@ ColliderShape ReferenceShape(const Collider& collider) {
     s.kind = ColliderShape::Kind::Box;
     s.axes = glm::mat3_cast(t.rotation());
     s.halfExtents = glm::abs(box.size() * scale) * 0.5f;
-    const glm::vec3 reach =
-        glm::abs(s.axes[0]) * s.halfExtents.x + glm::abs(s.axes[1]) * s.halfExtents.y + glm::abs(s.axes[2]) * s.halfExtents.z;
+    const glm::vec3 reach = glm::abs(s.axes[0]) * s.halfExtents.x + glm::abs(s.axes[1]) * s.halfExtents.y +
+                            glm::abs(s.axes[2]) * s.halfExtents.z;
     s.boundsMin = s.center - reach;
     s.boundsMax = s.center + reach;
     return s;
@@ -673,7 +673,9 @@ TEST_F(PhysicsTest, RefreshedShapesMatchTheirTransforms) {
         {"moved", [](Collider& c, Transform&, int round) {
              c.transform().SetLocalPosition(c.transform().localPosition() + glm::vec3(0.37f, 0.01f * round, -1.21f));
          }},
-        {"rotated", [&](Collider& c, Transform&, int) { c.transform().SetLocalRotation(tilt * c.transform().localRotation()); }},
+        {"rotated", [&](Collider& c, Transform&, int) {
+             c.transform().SetLocalRotation(tilt * c.transform().localRotation());
+         }},
         {"scaled", [](Collider& c, Transform&, int round) {
              c.transform().SetLocalScale(glm::vec3(1.5f, 0.75f, 2.0f + static_cast<float>(round)));
          }},

@@ -63,7 +63,7 @@ private:
     bool stopped = false;
     // The parent whose inverse is kept, and its version then (it changes whenever the parent moves).
     engine::Ref<engine::Transform> placedParent;
-    uint32_t placedParentVersion = 0;
+    uint64_t placedParentVersion = 0;
     glm::mat4 parentInverse{1.0f};
 };
 

@@ -1,6 +1,10 @@
 // The whole game headless. BM_AutoplayLevel: the autoplay bot plays the first level from a cold
 // start (bootstrap, entry, menu, battle, back to the menu) through its fingers; the counter
-// `game_seconds_per_wall_second` is the speed of play (target: 1000 or more on one core).
+// `game_seconds_per_wall_second` is the speed of play (target: 5000 or more on one core) and
+// `battle_frame_us` the mean main-loop cost of a battle frame, both over the engine steps of the
+// battle alone (the bot's own thinking is not counted), the frame that builds the battle scene and
+// the saves it writes included. The saves go to a fresh directory under TMPDIR: on a disk, their
+// flushes to storage are most of the figure; TMPDIR=/dev/shm shows the game's own cost.
 // BM_ColdStartToMenu: from nothing (content loaded from disk, scenes registered) to the first
 // frame of the menu scene (target: 300 ms or less).
 // BM_BalanceRun: the balance report (`gridkeep --balance`) over one seed per processor, three

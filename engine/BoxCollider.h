@@ -7,8 +7,9 @@ namespace engine {
 
 class BoxCollider final : public Collider {
 public:
-    BoxCollider() = default;
-    explicit BoxCollider(const glm::vec3& size, const glm::vec3& center = glm::vec3(0.0f)) : size_(size) {
+    BoxCollider() : Collider(ColliderShape::Kind::Box) {}
+    explicit BoxCollider(const glm::vec3& size, const glm::vec3& center = glm::vec3(0.0f))
+        : Collider(ColliderShape::Kind::Box), size_(size) {
         SetCenter(center);
     }
 

@@ -50,9 +50,11 @@ public:
     // The world-space shape from the current placement of `t`, this collider's transform (passed
     // in because the physics world already holds it).
     virtual void ComputeShape(const Transform& t, ColliderShape& out) const = 0;
+    // Fixed by the subclass: the physics world refreshes spheres without the virtual call.
+    ColliderShape::Kind kind() const { return kind_; }
 
 protected:
-    Collider() = default;
+    explicit Collider(ColliderShape::Kind kind) : kind_(kind) {}
     // Tells the physics world that a shape parameter changed.
     void ShapeChanged();
 
@@ -65,6 +67,7 @@ private:
 
     glm::vec3 center_{0.0f};
     bool isTrigger_ = false;
+    const ColliderShape::Kind kind_;
 
     // Registration with the physics world while enabled; `serial_` is new for every registration.
     PhysicsWorld* world_ = nullptr;

@@ -2,6 +2,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/Component.h"
@@ -34,6 +35,8 @@ Engine::Engine() {
     persistent_->loaded_ = true;
     routines_ = std::make_unique<RoutineScheduler>();
     tweens_ = std::make_unique<TweenService>();
+    startQueue_.reserve(START_QUEUE_RESERVE);
+    startBatch_.reserve(START_QUEUE_RESERVE);
 }
 
 Engine::~Engine() {
@@ -53,6 +56,7 @@ Engine::~Engine() {
     persistent_.reset();
     systems_.clear();
     systemIndex_.clear();
+    systemSlots_.clear();
     routines_.reset();
     tweens_.reset();
     g_current = previous_;
@@ -133,9 +137,20 @@ void Engine::Step(double realDelta) {
 }
 
 void Engine::RunPendingStarts() {
-    // Starts queued by a first run (an object created in OnStart) run in the same pass.
+    // Starts queued by a first run (an object created in OnStart) run in the same pass. The queue
+    // and the batch being run swap places and keep their capacity, so first runs allocate nothing
+    // once both have grown to the largest batch; a pass nested in a first run (a scene built
+    // from OnStart) runs on a batch of its own.
+    const bool nested = runningStarts_;
+    runningStarts_ = true;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{runningStarts_, nested};
+    std::vector<Ref<Component>> nestedBatch;
+    std::vector<Ref<Component>>& batch = nested ? nestedBatch : startBatch_;
     for (int guard = 0; guard < 64 && !startQueue_.empty(); ++guard) {
-        std::vector<Ref<Component>> batch;
         batch.swap(startQueue_);
         for (Ref<Component>& ref : batch) {
             Component* c = ref.Get();
@@ -146,6 +161,7 @@ void Engine::RunPendingStarts() {
             c->started_ = true;
             c->OnStart();
         }
+        batch.clear();
     }
 }
 
@@ -455,6 +471,11 @@ void Engine::SetApplicationPause(bool paused) {
 void Engine::Quit() {
     quitRequested_ = true;
     ForEachActiveComponent(*this, [](Component& c) { c.OnApplicationQuit(); });
+}
+
+size_t Engine::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {

@@ -120,8 +120,7 @@ public:
 
     template <class T>
     T& GetSystem() {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+        if (T* found = FindSystem<T>()) return *found;
         auto system = std::make_unique<T>();
         T& ref = *system;
         AddSystem(std::type_index(typeid(T)), std::move(system));
@@ -129,8 +128,14 @@ public:
     }
     template <class T>
     T* FindSystem() {
+        // A per-type slot, so the frequent lookups (every physics query) do not hash type names.
+        const size_t slot = SystemSlot<T>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T*>(systemSlots_[slot]);
         auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        if (it == systemIndex_.end()) return nullptr;
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+        systemSlots_[slot] = it->second;
+        return static_cast<T*>(it->second);
     }
 
     // ---- lifecycle bookkeeping (used by GameObject and Component) ----
@@ -147,6 +152,12 @@ public:
     void FlushDestroyed();
 
 private:
+    static size_t NextSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     void RunPendingStarts();
     void ApplyPendingLoads();
@@ -171,7 +182,11 @@ private:
 
     std::vector<Component*> updateList_;
     size_t updateHoles_ = 0;
+    // Components waiting for their first run, and the batch of them being run.
+    static constexpr size_t START_QUEUE_RESERVE = 1024;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startBatch_;
+    bool runningStarts_ = false;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<GameObject*> builtObjects_;
@@ -189,6 +204,7 @@ private:
     std::unique_ptr<TweenService> tweens_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<EngineSystem*> systemSlots_;  // by SystemSlot<T>(), filled on first lookup
 
     bool focused_ = true;
     bool paused_ = false;

@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Rigidbody.h"
+#include "engine/SphereCollider.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -148,6 +149,7 @@ PhysicsWorld::PhysicsWorld() {
     previousKeys_.reserve(256);
     enters_.reserve(64);
     found_.reserve(256);
+    changed_.reserve(256);
     Rehash(INITIAL_BUCKETS);
 }
 
@@ -193,7 +195,8 @@ void PhysicsWorld::Register(Collider& collider) {
     hot_[i] = Hot{};
     hot_[i].serial = nextSerial_++;
     if (nextSerial_ == 0) nextSerial_ = 1;
-    state_[i] = LIVE;  // placed by its first refresh, at the next sync
+    // Placed by its first refresh, at the next sync; the kind never changes.
+    state_[i] = collider.kind() == ColliderShape::Kind::Sphere ? LIVE | SPHERE : LIVE;
     watch_[i] = Watch{&collider.transform(), 0, true};
     ++watchChanges_;
     collider.world_ = this;
@@ -356,38 +359,80 @@ void PhysicsWorld::TightenBounds() {
         if ((state_[i] & (PLACED | LARGE)) == PLACED) WidenBounds(proxies_[i].cells, hot_[i]);
 }
 
-void PhysicsWorld::Refresh(size_t slot) {
-    Watch& w = watch_[slot];
+void PhysicsWorld::RefreshShape(size_t slot) {
+    const Watch& w = watch_[slot];
     Proxy& p = proxies_[slot];
     Hot& h = hot_[slot];
-    w.version = w.transform->version();
-    w.dirty = false;
-    p.collider->ComputeShape(*w.transform, p.shape);
-    h.min = p.shape.boundsMin;
-    h.max = p.shape.boundsMax;
-    h.center = p.shape.center;
-    h.radius = p.shape.radius;
+    if (state_[slot] & SPHERE) {
+        // Queries read a sphere from its hot record alone; its full shape is never looked at.
+        static_cast<const SphereCollider*>(p.collider)->ComputeSphere(*w.transform, h.center, h.radius);
+        h.min = h.center - glm::vec3(h.radius);
+        h.max = h.center + glm::vec3(h.radius);
+    } else {
+        p.collider->ComputeShape(*w.transform, p.shape);
+        h.min = p.shape.boundsMin;
+        h.max = p.shape.boundsMax;
+        h.center = p.shape.center;
+        h.radius = p.shape.radius;
+    }
+}
+
+void PhysicsWorld::RefreshCells(size_t slot) {
+    Proxy& p = proxies_[slot];
+    const Hot& h = hot_[slot];
     uint8_t& state = state_[slot];
-    state &= static_cast<uint8_t>(~(TRIGGER | SPHERE));
-    if (p.collider->isTrigger()) state |= TRIGGER;
-    if (p.shape.kind == ColliderShape::Kind::Sphere) state |= SPHERE;
-    if ((state & PLACED) && CellsOf(h.min, h.max) == p.cells) {
+    state = static_cast<uint8_t>(p.collider->isTrigger() ? state | TRIGGER : state & ~TRIGGER);
+    const CellRange cells = CellsOf(h.min, h.max);
+    if ((state & PLACED) && cells == p.cells) {
         if (!(state & LARGE)) {  // same cells; the height may have changed
             gridMin_ = glm::min(gridMin_, h.min);
             gridMax_ = glm::max(gridMax_, h.max);
         }
         return;
     }
+    if ((state & (PLACED | LARGE)) == PLACED && cells.Count() <= LARGE_CELLS) {
+        Move(static_cast<int32_t>(slot), cells);
+        return;
+    }
     if (state & PLACED) Unplace(static_cast<int32_t>(slot));
     Place(static_cast<int32_t>(slot));
 }
 
+void PhysicsWorld::Move(int32_t slot, const CellRange& to) {
+    // A collider that moves on by a cell leaves one row or column and enters another: only
+    // the cells in one range and not the other change buckets.
+    Proxy& p = proxies_[static_cast<size_t>(slot)];
+    const CellRange from = p.cells;
+    auto inside = [](const CellRange& r, int32_t x, int32_t z) {
+        return x >= r.x0 && x <= r.x1 && z >= r.z0 && z <= r.z1;
+    };
+    for (int32_t z = from.z0; z <= from.z1; ++z)
+        for (int32_t x = from.x0; x <= from.x1; ++x)
+            if (!inside(to, x, z)) RemoveFromBucket(buckets_[BucketOf(x, z)], slot);
+    for (int32_t z = to.z0; z <= to.z1; ++z)
+        for (int32_t x = to.x0; x <= to.x1; ++x)
+            if (!inside(from, x, z)) AddToBucket(buckets_[BucketOf(x, z)], slot);
+    p.cells = to;
+    bucketEntries_ = bucketEntries_ - static_cast<size_t>(from.Count()) + static_cast<size_t>(to.Count());
+    WidenBounds(to, hot_[static_cast<size_t>(slot)]);
+    if (bucketEntries_ > buckets_.size() * 2) Rehash(static_cast<uint32_t>(buckets_.size() * 4));
+}
+
 void PhysicsWorld::Sync() {
     if (watchChanges_ == syncedWatchChanges_ && Transform::changeCount() == syncedTransformChanges_) return;
+    // In batches, each a tight loop: which colliders changed, their world shapes, their cells.
+    changed_.clear();
     for (size_t i = 0, n = watch_.size(); i < n; ++i) {
-        const Watch& w = watch_[i];
-        if (w.transform && (w.dirty || w.transform->version() != w.version)) Refresh(i);
+        Watch& w = watch_[i];
+        if (!w.transform) continue;
+        const uint64_t version = w.transform->version();
+        if (!w.dirty && version == w.version) continue;
+        w.version = version;
+        w.dirty = false;
+        changed_.push_back(static_cast<int32_t>(i));
     }
+    for (int32_t slot : changed_) RefreshShape(static_cast<size_t>(slot));
+    for (int32_t slot : changed_) RefreshCells(static_cast<size_t>(slot));
     syncedWatchChanges_ = watchChanges_;
     syncedTransformChanges_ = Transform::changeCount();
 }
@@ -406,10 +451,11 @@ template <class Fn>
 void PhysicsWorld::ForEachCandidate(const glm::vec3& min, const glm::vec3& max, Fn&& fn) {
     const uint32_t stamp = NextStamp();
     auto visit = [&](int32_t slot) {
+        // Most visits miss the bounds: one branch for both tests, and a stamp only on a hit.
         Hot& h = hot_[static_cast<size_t>(slot)];
-        if (h.stamp == stamp) return;
+        if (!(BoundsOverlap(min, max, h.min, h.max) & (h.stamp != stamp))) return;
         h.stamp = stamp;
-        if (BoundsOverlap(min, max, h.min, h.max)) fn(slot);
+        fn(slot);
     };
     const CellRange wanted = CellsOf(min, max);
     const CellRange q = {std::max(wanted.x0, gridCells_.x0), std::max(wanted.z0, gridCells_.z0),
@@ -445,6 +491,25 @@ bool PhysicsWorld::Overlaps(size_t a, size_t b) const {
 }
 
 // ---- queries ----
+
+bool PhysicsWorld::ShapeOf(const Collider& collider, ColliderShape& out) {
+    if (collider.world_ != this) return false;
+    Sync();
+    const size_t slot = static_cast<size_t>(collider.slot_);
+    if (!(state_[slot] & SPHERE)) {
+        out = proxies_[slot].shape;
+        return true;
+    }
+    const Hot& h = hot_[slot];
+    out = ColliderShape{};
+    out.kind = ColliderShape::Kind::Sphere;
+    out.center = h.center;
+    out.radius = h.radius;
+    out.halfExtents = glm::vec3(h.radius);
+    out.boundsMin = h.min;
+    out.boundsMax = h.max;
+    return true;
+}
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                            uint32_t layerMask, QueryTriggerInteraction triggers) {

@@ -2,6 +2,7 @@
 // ray casts, overlaps and trigger contacts after each physics step.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,12 +25,14 @@ namespace engine {
 // destroyed or awaiting destruction are never reported. There is no exit report.
 //
 // The grid hashes x–z cells (y is ignored by the cells) into buckets. Each sync (every step and
-// every query) refreshes the colliders whose transform version changed; only those that changed
-// cells move between buckets. Colliders spanning very many cells are kept on a list every query
+// every query) refreshes the colliders whose transform version changed, in batches: their world
+// shapes first (spheres without a virtual call, top-level transforms without building their
+// matrix), then their cells; a collider that changed cells leaves and enters only the cells that
+// differ. Colliders spanning very many cells are kept on a list every query
 // checks. Steady state allocates nothing: every working vector keeps its capacity.
 class PhysicsWorld final : public EngineSystem {
 public:
-    static constexpr float DEFAULT_CELL_SIZE = 2.0f;
+    static constexpr float DEFAULT_CELL_SIZE = 3.0f;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -53,6 +56,10 @@ public:
     // Finds the contacts of the current placement and reports the new ones (the fixed step does this).
     void UpdateContacts();
 
+    // The world shape queries see for `collider` now (a sphere's axes read as the identity);
+    // false when the collider is not registered (disabled, or on an inactive object).
+    bool ShapeOf(const Collider& collider, ColliderShape& out);
+
 private:
     friend class Collider;
     void Register(Collider& collider);
@@ -71,7 +78,7 @@ private:
     // Per-slot arrays, indexed alike. A slot is freed when its collider is unregistered and reused.
     struct Watch {  // what every sync scans
         const Transform* transform = nullptr;  // null: free slot
-        uint32_t version = 0;
+        uint64_t version = 0;
         bool dirty = true;
     };
     struct Hot {  // what candidate searches read; spheres are tested from it alone
@@ -88,9 +95,9 @@ private:
         CellRange cells;  // where it is placed
         ColliderShape shape;
     };
-    // A bucket keeps its first slots inline and chains the rest in chunks from a shared pool, so
-    // a crowded cell costs no allocation once the pool has grown to the crowd.
-    static constexpr uint32_t BUCKET_INLINE = 6;
+    // A bucket keeps its first slots inline (one cache line in all) and chains the rest in chunks
+    // from a shared pool, so a crowded cell costs no allocation once the pool has grown to the crowd.
+    static constexpr uint32_t BUCKET_INLINE = 14;
     static constexpr uint32_t CHUNK_ITEMS = 7;
     struct Bucket {
         uint32_t count = 0;
@@ -119,9 +126,8 @@ private:
                (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
     }
     int32_t CellCoordinate(float v) const {
-        float c = v * inverseCellSize_;
-        c = c > -1e9f ? c : -1e9f;  // also NaN
-        c = c < 1e9f ? c : 1e9f;
+        // std::max(bound, c) keeps the bound for NaN; both compile to branch-free min/max.
+        const float c = std::min(1e9f, std::max(-1e9f, v * inverseCellSize_));
         const int32_t i = static_cast<int32_t>(c);  // rounds towards zero: one down for negative fractions
         return i - (c < static_cast<float>(i) ? 1 : 0);
     }
@@ -131,8 +137,11 @@ private:
     uint32_t BucketOf(int32_t x, int32_t z) const;
     // Brings every changed collider's shape and cells up to date.
     void Sync();
-    void Refresh(size_t slot);
+    void RefreshShape(size_t slot);
+    void RefreshCells(size_t slot);
     void Place(int32_t slot);
+    // Re-buckets a placed, gridded collider from its cells to `to` (not too many cells).
+    void Move(int32_t slot, const CellRange& to);
     void Unplace(int32_t slot);
     void Rehash(uint32_t bucketCount);
     void AddToBucket(Bucket& bucket, int32_t slot);
@@ -190,6 +199,7 @@ private:
     bool reporting_ = false;
 
     std::vector<Found> found_;
+    std::vector<int32_t> changed_;  // the colliders a sync refreshes
 };
 
 }  // namespace engine

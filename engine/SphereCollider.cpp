@@ -13,10 +13,8 @@ void SphereCollider::SetRadius(float radius) {
 }
 
 void SphereCollider::ComputeShape(const Transform& t, ColliderShape& out) const {
-    const glm::vec3 s = glm::abs(t.lossyScale());
     out.kind = ColliderShape::Kind::Sphere;
-    out.center = glm::vec3(t.localToWorldMatrix() * glm::vec4(center(), 1.0f));
-    out.radius = std::abs(radius_) * std::max(s.x, std::max(s.y, s.z));
+    ComputeSphere(t, out.center, out.radius);
     out.halfExtents = glm::vec3(out.radius);
     out.axes = glm::mat3(1.0f);
     out.boundsMin = out.center - glm::vec3(out.radius);

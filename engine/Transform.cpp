@@ -34,15 +34,18 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 }
 
 void Transform::MarkDirty() {
-    ++version_;
-    ++changeCount_;
-    if (dirty_) {
-        // Invariant: below a dirty transform everything is dirty, but versions still count.
-        for (Transform* c : children_) c->MarkDirty();
-        return;
-    }
+    // Descendants' versions read this stamp up their chain, so only the dirty flags go down, and
+    // not below a transform that is dirty already: below a dirty transform everything is dirty.
+    stamp_ = ++changeCount_;
+    if (dirty_) return;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkSubtreeDirty();
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
@@ -64,11 +67,6 @@ glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]
 glm::quat Transform::rotation() const {
     localToWorldMatrix();
     return worldRotation_;
-}
-glm::vec3 Transform::lossyScale() const {
-    glm::vec3 s = localScale_;
-    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
-    return s;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -223,7 +221,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localScale_ = worldScale;
         }
     }
-    dirty_ = false;  // force the full re-mark below to reach every descendant
+    dirty_ = false;  // every descendant's placement depends on the new parent
     MarkDirty();
     OnHierarchyChanged();
 

@@ -56,6 +56,10 @@ public:
     const glm::mat4& localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     glm::vec3 TransformPoint(const glm::vec3& p) const;
+    // The same floats as TransformPoint, for readers that want one point and not the matrix (the
+    // physics refresh): a top-level transform whose matrix is out of date computes the point from
+    // its local placement and leaves the matrix unbuilt.
+    glm::vec3 WorldPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
@@ -64,8 +68,9 @@ public:
     void Rotate(const glm::vec3& axis, float degrees);  // about a world axis
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
-    // Counts every change of this transform or an ancestor; readers compare it with a copy.
-    uint32_t version() const { return version_; }
+    // Changes with every change of this transform or an ancestor, and when its ancestors change:
+    // the latest change stamp along the chain. Readers compare it with a copy.
+    uint64_t version() const;
     // Counts changes of every transform: readers that watch many transforms skip their scan when
     // it has not moved since they last looked.
     static uint64_t changeCount() { return changeCount_; }
@@ -78,6 +83,7 @@ private:
     friend class Scene;
     friend class Engine;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void DetachFromParentList();
 
     glm::vec3 localPosition_{0.0f};
@@ -88,9 +94,30 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
-    uint32_t version_ = 0;
+    uint64_t stamp_ = 0;  // changeCount_ at this transform's last change
     static inline uint64_t changeCount_ = 0;
 };
+
+inline uint64_t Transform::version() const {
+    uint64_t v = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = v > p->stamp_ ? v : p->stamp_;
+    return v;
+}
+
+inline glm::vec3 Transform::lossyScale() const {
+    glm::vec3 s = localScale_;
+    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+
+inline glm::vec3 Transform::WorldPoint(const glm::vec3& p) const {
+    if (parent_ || !dirty_) return TransformPoint(p);
+    // The matrix's columns times the point, added in the order of glm's matrix-vector product, so
+    // the result is bit for bit what the matrix would give.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const glm::vec3 x = r[0] * localScale_.x, y = r[1] * localScale_.y, z = r[2] * localScale_.z;
+    return (x * p.x + y * p.y) + (z * p.z + localPosition_);
+}
 
 // A rotation that looks along `forward` with `up`; a near-zero forward gives the identity.
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));

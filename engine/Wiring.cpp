@@ -34,10 +34,11 @@ std::string ObjectPath(const GameObject& object) {
 
 std::vector<std::string> CheckWiring(const Scene& scene) {
     std::vector<std::string> errors;
+    Wiring::SceneLookups lookups;
     scene.ForEachObject([&](GameObject& object) {
         for (const auto& component : object.components()) {
             if (component->IsDestroyPending()) continue;
-            Wiring wiring(component->HasCreated());
+            Wiring wiring(component->HasCreated(), &lookups);
             component->DeclareWiring(wiring);
             if (wiring.missing().empty()) continue;
             const std::string owner = ReadableTypeName(typeid(*component));

@@ -3,7 +3,9 @@
 
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -21,7 +23,11 @@ std::string ReadableTypeName(const std::type_info& type);
 // declared, so a reader sees that working without it is intended.
 class Wiring {
 public:
-    explicit Wiring(bool created = true) : created_(created) {}
+    // Whether a collaborator of each type is in the loaded scenes, found once for all the components
+    // of one check (declaring wiring changes nothing, so the answer holds for the whole check).
+    using SceneLookups = std::unordered_map<std::type_index, bool>;
+
+    explicit Wiring(bool created = true, SceneLookups* lookups = nullptr) : created_(created), lookups_(lookups) {}
 
     template <class R>
     void Required(std::string_view field, const R& reference) {
@@ -58,7 +64,15 @@ public:
     // reported under the collaborator's class name.
     template <class T>
     void RequiredInScene() {
-        if (!Engine::Current().FindObjectOfType<T>(true)) missing_.push_back(ReadableTypeName(typeid(T)));
+        bool found;
+        if (lookups_) {
+            const auto [it, first] = lookups_->try_emplace(std::type_index(typeid(T)), false);
+            if (first) it->second = Engine::Current().FindObjectOfType<T>(true) != nullptr;
+            found = it->second;
+        } else {
+            found = Engine::Current().FindObjectOfType<T>(true) != nullptr;
+        }
+        if (!found) missing_.push_back(ReadableTypeName(typeid(T)));
     }
 
     // A component expected on `object` or below it (inactive ones included), reported under its
@@ -72,6 +86,7 @@ public:
 
 private:
     bool created_;
+    SceneLookups* lookups_;
     std::vector<std::string> missing_;
 };
 

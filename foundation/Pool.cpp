@@ -33,17 +33,19 @@ StandardPoolable* Pool::CreatePoolable() {
         return nullptr;
     }
     poolable->InitPoolable(shared_from_this(), parent_.Get());
+    if (++created_ > ring_.size()) Grow(ring_.size() * 2);
     return poolable;
 }
 
+void Pool::Grow(size_t size) {
+    std::vector<engine::Ref<StandardPoolable>> bigger(size);
+    for (size_t i = 0; i < count_; ++i) bigger[i] = ring_[(head_ + i) % ring_.size()];
+    ring_.swap(bigger);
+    head_ = 0;
+}
+
 void Pool::Enqueue(StandardPoolable& p) {
-    if (count_ == ring_.size()) {
-        // Grow: unroll the ring into a buffer twice the size.
-        std::vector<engine::Ref<StandardPoolable>> bigger(ring_.size() * 2);
-        for (size_t i = 0; i < count_; ++i) bigger[i] = ring_[(head_ + i) % ring_.size()];
-        ring_.swap(bigger);
-        head_ = 0;
-    }
+    if (count_ == ring_.size()) Grow(ring_.size() * 2);  // only for a copy this pool did not make
     ring_[(head_ + count_) % ring_.size()] = &p;
     ++count_;
 }

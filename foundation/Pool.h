@@ -36,6 +36,8 @@ public:
 private:
     Pool(const PoolRecipe& recipe, engine::Transform* parent);
     void Enqueue(StandardPoolable& p);
+    // Unrolls the ring into a buffer of `size` entries (at least the idle count).
+    void Grow(size_t size);
     // The oldest idle copy when another living one stays behind; null otherwise.
     StandardPoolable* TakeOldestSparingOne();
     static bool IsLiving(const engine::Ref<StandardPoolable>& entry);
@@ -47,6 +49,9 @@ private:
     std::vector<engine::Ref<StandardPoolable>> ring_;
     size_t head_ = 0;
     size_t count_ = 0;
+    // Copies this pool has made. The ring grows when a copy is made, not when one comes back, so
+    // returning copies never allocates.
+    size_t created_ = 0;
 };
 
 }  // namespace game

@@ -43,13 +43,22 @@ glm::vec3 GridPlace(const HeroSpecialAttackButton& button) {
 
 void HeroSpecialAttackLister::SortButtons() {
     std::erase_if(specialAttackButtons, [](const engine::Ref<HeroSpecialAttackButton>& b) { return !b; });
-    std::stable_sort(specialAttackButtons.begin(), specialAttackButtons.end(),
-                     [](const engine::Ref<HeroSpecialAttackButton>& a, const engine::Ref<HeroSpecialAttackButton>& b) {
-                         const glm::vec3 pa = GridPlace(*a);
-                         const glm::vec3 pb = GridPlace(*b);
-                         return pa.x != pb.x ? pa.x < pb.x : pa.z < pb.z;
-                     });
-    for (size_t i = 0; i < specialAttackButtons.size(); ++i) {
+    sortEntries_.clear();
+    for (const auto& button : specialAttackButtons) sortEntries_.push_back({GridPlace(*button), button});
+    // A stable insertion sort: the bar is nearly always in order already, and std::stable_sort
+    // would take a buffer from the heap every frame.
+    auto before = [](const SortEntry& a, const SortEntry& b) {
+        return a.place.x != b.place.x ? a.place.x < b.place.x : a.place.z < b.place.z;
+    };
+    for (size_t i = 1; i < sortEntries_.size(); ++i) {
+        if (!before(sortEntries_[i], sortEntries_[i - 1])) continue;
+        SortEntry moving = std::move(sortEntries_[i]);
+        size_t j = i;
+        for (; j > 0 && before(moving, sortEntries_[j - 1]); --j) sortEntries_[j] = std::move(sortEntries_[j - 1]);
+        sortEntries_[j] = std::move(moving);
+    }
+    for (size_t i = 0; i < sortEntries_.size(); ++i) {
+        specialAttackButtons[i] = sortEntries_[i].button;
         engine::Transform& t = specialAttackButtons[i]->transform();
         if (t.GetSiblingIndex() != static_cast<int>(i)) t.SetSiblingIndex(static_cast<int>(i));
     }

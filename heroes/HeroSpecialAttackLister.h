@@ -47,6 +47,14 @@ private:
     void SetVisible(bool visible);
     // Left to right by the hero's first cell, then front to back; a hero on no cell by its place.
     void SortButtons();
+
+    // Each button's grid place, looked up once per sort; kept between frames so sorting every
+    // frame allocates nothing.
+    struct SortEntry {
+        glm::vec3 place;
+        engine::Ref<HeroSpecialAttackButton> button;
+    };
+    std::vector<SortEntry> sortEntries_;
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 // Collision queries, trigger contacts and layer masks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -610,4 +612,111 @@ TEST_F(PhysicsTest, GridKeptUpToDateMatchesAFreshOne) {
             world.SetCellSize(size);
         }
     }
+}
+
+// ---- shape refresh ----
+
+namespace {
+
+// What a collider's world shape is, worked out the plain way: through its transform's world
+// matrix, rotation and lossy scale.
+ColliderShape ReferenceShape(const Collider& collider) {
+    const Transform& t = collider.transform();
+    ColliderShape s;
+    s.center = glm::vec3(t.localToWorldMatrix() * glm::vec4(collider.center(), 1.0f));
+    const glm::vec3 scale = t.lossyScale();
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        const glm::vec3 a = glm::abs(scale);
+        s.kind = ColliderShape::Kind::Sphere;
+        s.radius = std::abs(sphere->radius()) * std::max(a.x, std::max(a.y, a.z));
+        s.halfExtents = glm::vec3(s.radius);
+        s.boundsMin = s.center - glm::vec3(s.radius);
+        s.boundsMax = s.center + glm::vec3(s.radius);
+        return s;
+    }
+    const auto& box = dynamic_cast<const BoxCollider&>(collider);
+    s.kind = ColliderShape::Kind::Box;
+    s.axes = glm::mat3_cast(t.rotation());
+    s.halfExtents = glm::abs(box.size() * scale) * 0.5f;
+    const glm::vec3 reach = glm::abs(s.axes[0]) * s.halfExtents.x + glm::abs(s.axes[1]) * s.halfExtents.y +
+                            glm::abs(s.axes[2]) * s.halfExtents.z;
+    s.boundsMin = s.center - reach;
+    s.boundsMax = s.center + reach;
+    return s;
+}
+
+void ExpectSameShape(const ColliderShape& kept, const ColliderShape& reference) {
+    // Exact: the refresh takes cheaper routes to the same floats, not to nearby ones.
+    EXPECT_EQ(kept.kind, reference.kind);
+    EXPECT_EQ(kept.center, reference.center);
+    EXPECT_EQ(kept.radius, reference.radius);
+    EXPECT_EQ(kept.halfExtents, reference.halfExtents);
+    EXPECT_EQ(kept.boundsMin, reference.boundsMin);
+    EXPECT_EQ(kept.boundsMax, reference.boundsMax);
+    if (reference.kind == ColliderShape::Kind::Box) {
+        EXPECT_EQ(kept.axes, reference.axes);
+    }
+}
+
+}  // namespace
+
+TEST_F(PhysicsTest, RefreshedShapesMatchTheirTransforms) {
+    // Every collider kind at the top level and below a rotated, unevenly scaled parent, with an
+    // offset centre; each change is followed by a query (the world refreshes first, before anything
+    // else reads the moved transform) and by a second change of the same kind.
+    struct Change {
+        const char* name;
+        std::function<void(Collider&, Transform& parent, int round)> apply;
+    };
+    const glm::quat tilt = glm::angleAxis(glm::radians(40.0f), glm::normalize(glm::vec3(1, 2, 3)));
+    const std::vector<Change> changes = {
+        {"moved", [](Collider& c, Transform&, int round) {
+             c.transform().SetLocalPosition(c.transform().localPosition() + glm::vec3(0.37f, 0.01f * round, -1.21f));
+         }},
+        {"rotated", [&](Collider& c, Transform&, int) {
+             c.transform().SetLocalRotation(tilt * c.transform().localRotation());
+         }},
+        {"scaled", [](Collider& c, Transform&, int round) {
+             c.transform().SetLocalScale(glm::vec3(1.5f, 0.75f, 2.0f + static_cast<float>(round)));
+         }},
+        {"moved and rotated in world space", [&](Collider& c, Transform&, int round) {
+             c.transform().SetPositionAndRotation(glm::vec3(-4.3f, 0.6f, 7.9f + static_cast<float>(round)), tilt);
+         }},
+        {"parent moved and turned", [](Collider&, Transform& parent, int round) {
+             parent.SetLocalPosition(parent.localPosition() + glm::vec3(1.1f, 0, 0.3f * round));
+             parent.Rotate({0, 1, 0}, 25);
+         }},
+        {"re-parented", [](Collider& c, Transform& parent, int) {
+             c.transform().SetParent(c.transform().parent() ? nullptr : &parent);
+         }},
+        {"re-parented without keeping the world placement", [](Collider& c, Transform& parent, int) {
+             c.transform().SetParent(c.transform().parent() ? nullptr : &parent, false);
+         }},
+        {"centre changed", [](Collider& c, Transform&, int round) {
+             c.SetCenter(glm::vec3(-0.2f, 0.45f + static_cast<float>(round), 0.05f));
+         }},
+    };
+    for (const Change& change : changes)
+        for (bool sphere : {true, false})
+            for (bool child : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << change.name << (sphere ? ", sphere" : ", box")
+                                                  << (child ? " below a parent" : " at the top level"));
+                h.BuildScene([](Scene&) {});
+                GameObject& parent = CreateGameObject("parent");
+                parent.transform().SetPositionAndRotation({3, 1, -2}, AboutY(30));
+                parent.transform().SetLocalScale({2, 1, 0.5f});
+                GameObject& object = CreateGameObject("collider", child ? &parent.transform() : nullptr);
+                object.transform().SetLocalPosition({0.5f, 0.2f, -0.7f});
+                object.transform().SetLocalRotation(AboutY(-15));
+                Collider& collider = sphere ? static_cast<Collider&>(object.AddComponent<SphereCollider>(0.5f))
+                                            : object.AddComponent<BoxCollider>(glm::vec3(1, 2, 0.5f));
+                collider.SetCenter({0, 0.25f, 0.1f});
+                PhysicsSteps();  // placed, matrices built
+                for (int round = 0; round < 2; ++round) {
+                    change.apply(collider, parent.transform(), round);
+                    ColliderShape kept;
+                    ASSERT_TRUE(Physics::world().ShapeOf(collider, kept));
+                    ExpectSameShape(kept, ReferenceShape(collider));
+                }
+            }
 }

@@ -100,6 +100,7 @@ const glm::vec4 WHITE{1.0f};
 const glm::vec4 PANEL{0.0f, 0.0f, 0.0f, 0.45f};
 const glm::vec4 HEART_RED{0.91f, 0.25f, 0.24f, 1.0f};
 const glm::vec4 START_GREEN{0.25f, 0.73f, 0.31f, 1.0f};
+const glm::vec4 SPEED_BLUE{0.27f, 0.47f, 0.86f, 1.0f};  // the summon button's blue: a button, not a caption
 const glm::vec4 SPEED_ORANGE{0.93f, 0.55f, 0.15f, 1.0f};
 const glm::vec4 SYMBOL_DARK{0.12f, 0.12f, 0.18f, 1.0f};
 const glm::vec4 SPECIAL_UNCHARGED_TINT{0.38f, 0.38f, 0.42f, 1.0f};
@@ -305,18 +306,18 @@ StartWaveButton& BuildStartButton(Transform& safeArea, BackpackManager* roster) 
     return start;
 }
 
-// Above the start-wave button, clear of the board: 1× or 2×, picked at any time, in force while
-// a wave runs.
+// Beside the wave number, where it is clear of the board (the eraser lies above the start-wave
+// button): 1× or 2×, picked at any time, in force while a wave runs.
 void BuildSpeedButton(Transform& safeArea) {
-    RectTransform& holder = UiRect("GameSpeedButton", &safeArea, {1.0f, 0.0f}, {-40.0f, 390.0f}, {170.0f, 120.0f});
+    RectTransform& holder = UiRect("GameSpeedButton", &safeArea, {0.5f, 1.0f}, {250.0f, -244.0f}, {150.0f, 76.0f});
     RectTransform& buttonRect = StretchedRect("SpeedButton", &holder);
     auto& speed = holder.gameObject().AddComponent<GameSpeedButton>();
-    speed.background = &Picture(buttonRect, "", PANEL, true);
-    speed.normalColor = PANEL;
+    speed.background = &Picture(buttonRect, "", SPEED_BLUE, true);
+    speed.normalColor = SPEED_BLUE;
     speed.fastColor = SPEED_ORANGE;
     buttonRect.gameObject().AddComponent<engine::Button>();
     buttonRect.gameObject().AddComponent<ButtonInteraction>();
-    speed.speedLabel = &Label(StretchedRect("Label", &buttonRect), 56, engine::TextAnchor::MiddleCenter);
+    speed.speedLabel = &Label(StretchedRect("Label", &buttonRect), 50, engine::TextAnchor::MiddleCenter);
 }
 
 // ---- hero board ----

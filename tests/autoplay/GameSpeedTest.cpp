@@ -152,3 +152,23 @@ TEST_F(GameFixture, TheChosenSpeedSurvivesARestart) {
     TapStartWave(battle);
     EXPECT_EQ(engine::Time::timeScale(), 2.0f);
 }
+
+TEST_F(GameFixture, TheBotCanPlayItsWavesAtDoubleSpeed) {
+    int64_t normalFrames = 0;
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast);
+        GameInstance game(db);
+        game::autoplay::BotOptions bot;
+        bot.fastWaves = fast;
+        const game::autoplay::RunResult run = game.Play(bot);
+        ASSERT_TRUE(run.completed) << run.error;
+        ASSERT_EQ(run.report.levels.size(), 2u);  // the tutorial first
+        const game::autoplay::LevelReport& level = run.report.levels.back();
+        EXPECT_EQ(level.result, "won");
+        EXPECT_EQ(GameSpeed::GetChosenSpeed(), fast ? GameSpeed::FAST : GameSpeed::NORMAL);
+        EXPECT_EQ(game.ErrorLogs(), "");
+        // Placing heroes and the popups between waves run at 1×: only the waves' frames halve.
+        if (!fast) normalFrames = level.frames;
+        else EXPECT_LT(level.frames, normalFrames * 9 / 10) << "the waves took as many frames as at 1×";
+    }
+}

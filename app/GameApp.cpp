@@ -303,6 +303,7 @@ int Run(const Options& options) {
                 game::autoplay::BotOptions botOptions;
                 botOptions.levels = options.levels > 0 ? options.levels : 1000000;
                 botOptions.KeepRevivePrice(content.economy());
+                botOptions.fastWaves = windowed;
                 bot = std::make_unique<game::autoplay::AutoplayBot>(engine, botOptions);
                 bot->onLevelFinished = [](const game::autoplay::LevelReport& level) {
                     std::printf("%s\n", game::autoplay::AutoplayReport::SummaryLine(level).c_str());

@@ -12,6 +12,8 @@
 #include "battle/PlayerCastle.h"
 #include "battle/ResumeGamePopup.h"
 #include "battle/RevivePopup.h"
+#include "battle/GameSpeed.h"
+#include "battle/GameSpeedButton.h"
 #include "battle/StartWaveButton.h"
 #include "battle/WaveManager.h"
 #include "battle/WinPopup.h"
@@ -318,6 +320,13 @@ void AutoplayBot::PlayBattle() {
     if (PlayerCastle* castle = PlayerCastle::Instance(); castle && !castle->IsAlive()) return;
     if (placementSteps_ < MAX_PLACEMENT_STEPS && PlanPlacement()) {
         ++placementSteps_;
+        return;
+    }
+    GameSpeedButton* speed = options_.fastWaves ? engine_.FindObjectOfType<GameSpeedButton>() : nullptr;
+    const engine::Text* speedLabel = speed ? speed->speedLabel.Get() : nullptr;
+    if (speedLabel && speedLabel->text() != GameSpeedButton::LabelFor(GameSpeed::FAST) &&
+        TapButton(speed->speedButton.Get())) {
+        waitFrames_ = 2;
         return;
     }
     StartWaveButton* start = engine_.FindObjectOfType<StartWaveButton>();

@@ -56,6 +56,10 @@ struct BotOptions {
     int maxHeroesOnBoard = 1000;
     // Gems kept back when unlocking cells, so that a revive stays affordable.
     int64_t gemReserve = 0;
+    // Before starting a wave, taps the speed button to 2× when it shows 1× (in the window, so that
+    // watching goes faster; a wave plays the same at either speed). The choice is the player's
+    // preference, so it stays after the run.
+    bool fastWaves = false;
 
     // Sets gemReserve to the revive's price from the economy data when revives cost gems, else 0.
     void KeepRevivePrice(const EconomySettings& economy);

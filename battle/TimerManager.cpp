@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "battle/GameSpeed.h"
 #include "engine/Time.h"
 #include "foundation/GlobalPause.h"
 #include "foundation/SaveUtility.h"
@@ -44,7 +45,7 @@ void TimerManager::Resume() {
     const int before = timerBlockers;
     timerBlockers = std::max(timerBlockers - 1, 0);
     if (before <= 1) {
-        engine::Time::SetTimeScale(1);
+        engine::Time::SetTimeScale(GameSpeed::RunningScale());
         GlobalPause::SetAudioPaused(false);
     }
 }

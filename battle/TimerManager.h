@@ -30,7 +30,8 @@ public:
     // The first outstanding request stops game time and audio. Callers pair each Pause with one
     // Resume and must track whether they hold a pause: a surplus Resume releases another holder's.
     void Pause();
-    // The last withdrawn request restores normal speed; a surplus one keeps the count at 0.
+    // The last withdrawn request restores the speed of normal play (GameSpeed::RunningScale: the
+    // chosen speed during a wave); a surplus one keeps the count at 0.
     void Resume();
 
     // Takes (hold) or gives back one pause request for a holder that keeps the flag `holdsPause`:

@@ -8,6 +8,7 @@
 #include "battle/EnemyPathManager.h"
 #include "battle/EnemyPoolable.h"
 #include "battle/EnemyUnit.h"
+#include "battle/GameSpeed.h"
 #include "battle/LevelStatusManager.h"
 #include "battle/ResumeDataManager.h"
 #include "engine/GameObject.h"
@@ -93,6 +94,7 @@ void WaveManager::StartWave() {
         return;
     }
     waveIsActive = true;
+    GameSpeed::ApplyUnlessFrozen();  // the chosen speed holds while the wave runs
     waveRoutine = StartRoutine(WaveRoutine(data.waveIndex));
     WaveStartedEvent.Raise();
 }
@@ -164,6 +166,7 @@ void WaveManager::FinishWave() {
     if (!waveIsActive) return;
     ++data.waveIndex;
     waveIsActive = false;
+    GameSpeed::ApplyUnlessFrozen();  // between waves the game runs at normal speed
     ResumeDataManager::Save(SAVE_NAME, data);
     if (data.waveIndex < GetWaveCount()) WaveFinishedEvent.Raise();
     else LevelFinishedEvent.Raise();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cmath>
 
 #include "engine/Component.h"
 #include "engine/Log.h"
@@ -94,10 +95,18 @@ void Engine::ForEachListed(Fn fn) {
 
 void Engine::Step(double realDelta) {
     if (!(realDelta >= 0)) realDelta = 0;
+    // Above scale 1 the frame runs as that many whole updates (rounded up), each with an equal
+    // share of the real time: a faster game plays exactly as a normal one, in fewer frames.
+    const int updates = std::clamp(static_cast<int>(std::ceil(time_.timeScale - 1e-6f)), 1, MAX_UPDATES_PER_FRAME);
+    for (int i = 0; i < updates; ++i) Update(realDelta / updates);
+}
+
+void Engine::Update(double realDelta) {
     TimeState& t = time_;
     ++t.frameCount;
     t.unscaledDeltaTime = realDelta;
     t.unscaledTime += realDelta;
+    // A scale changed by the previous update (a popup pausing) applies to this one.
     t.deltaTime = realDelta * t.timeScale;
     t.time += t.deltaTime;
 

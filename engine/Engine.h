@@ -68,6 +68,8 @@ public:
 
     // ---- frame loop ----
     // Runs one frame of `realDeltaSeconds` real time (game time advances by that times the scale).
+    // A scale above 1 runs the frame as several whole updates (see Time), at most this many.
+    static constexpr int MAX_UPDATES_PER_FRAME = 8;
     void Step(double realDeltaSeconds);
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
@@ -159,6 +161,8 @@ private:
         return slot;
     }
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    // One update: time, queue, starts, fixed steps, input, updates, routines, tweens, late updates.
+    void Update(double realDeltaSeconds);
     void RunPendingStarts();
     void ApplyPendingLoads();
     void DestroyBatch(const std::vector<GameObject*>& roots);

@@ -6,8 +6,11 @@
 namespace engine {
 
 // Read anywhere on the main thread. Inside a physics step, deltaTime() is the step length and
-// time() the physics clock. The time scale the game uses is 1 or 0; a change applies from the next
-// frame's deltas.
+// time() the physics clock. The time scale the game uses is 0, 1 or 2; a change applies from the
+// next update's deltas. A scale above 1 does not lengthen the steps: each frame runs as that many
+// updates (rounded up), each with its share of the frame's real time, so at 2 a frame holds two
+// updates of a normal frame's game time, and the game plays exactly as at 1 in half the frames.
+// frameCount() counts updates.
 class Time {
 public:
     static float deltaTime();

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "battle/GameSpeed.h"
 #include "battle/WaveManager.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -364,7 +365,7 @@ void GameplayTutorialManager::ClearPrompt() const {
 void GameplayTutorialManager::SetFrozen(bool frozen) {
     if (frozen == frozen_) return;
     frozen_ = frozen;
-    engine::Time::SetTimeScale(frozen ? 0.0f : 1.0f);
+    engine::Time::SetTimeScale(frozen ? 0.0f : GameSpeed::RunningScale());
 }
 
 void GameplayTutorialManager::EndStep() {

@@ -17,6 +17,7 @@
 #include "battle/LevelStatusManager.h"
 #include "battle/PlayerCastle.h"
 #include "battle/ResumeDataManager.h"
+#include "battle/GameSpeedButton.h"
 #include "battle/StartWaveButton.h"
 #include "battle/TimerManager.h"
 #include "battle/WaveDependantObject.h"
@@ -102,6 +103,8 @@ const glm::vec4 WHITE{1.0f};
 const glm::vec4 PANEL{0.0f, 0.0f, 0.0f, 0.45f};
 const glm::vec4 HEART_RED{0.91f, 0.25f, 0.24f, 1.0f};
 const glm::vec4 START_GREEN{0.25f, 0.73f, 0.31f, 1.0f};
+const glm::vec4 SPEED_BLUE{0.27f, 0.47f, 0.86f, 1.0f};  // the summon button's blue: a button, not a caption
+const glm::vec4 SPEED_ORANGE{0.93f, 0.55f, 0.15f, 1.0f};
 const glm::vec4 SYMBOL_DARK{0.12f, 0.12f, 0.18f, 1.0f};
 const glm::vec4 SPECIAL_UNCHARGED_TINT{0.38f, 0.38f, 0.42f, 1.0f};
 
@@ -305,6 +308,20 @@ StartWaveButton& BuildStartButton(Transform& safeArea, BackpackManager* roster) 
     engine::Ref<BackpackManager> heroes(roster);
     start.activeHeroCount = [heroes] { return heroes ? heroes->GetActiveHeroCount() : 0; };
     return start;
+}
+
+// Beside the wave number, where it is clear of the board (the eraser lies above the start-wave
+// button): 1× or 2×, picked at any time, in force while a wave runs.
+void BuildSpeedButton(Transform& safeArea) {
+    RectTransform& holder = UiRect("GameSpeedButton", &safeArea, {0.5f, 1.0f}, {250.0f, -244.0f}, {150.0f, 76.0f});
+    RectTransform& buttonRect = StretchedRect("SpeedButton", &holder);
+    auto& speed = holder.gameObject().AddComponent<GameSpeedButton>();
+    speed.background = &Picture(buttonRect, "", SPEED_BLUE, true);
+    speed.normalColor = SPEED_BLUE;
+    speed.fastColor = SPEED_ORANGE;
+    buttonRect.gameObject().AddComponent<engine::Button>();
+    buttonRect.gameObject().AddComponent<ButtonInteraction>();
+    speed.speedLabel = &Label(StretchedRect("Label", &buttonRect), 50, engine::TextAnchor::MiddleCenter);
 }
 
 // ---- hero board ----
@@ -615,6 +632,7 @@ BattleBoard BuildBattleBoard(engine::Scene& scene, const ContentDatabase& conten
     BuildHearts(safeArea, battle.castle);
     BuildWaveLabel(safeArea);
     StartWaveButton& start = BuildStartButton(safeArea, roster);
+    BuildSpeedButton(safeArea);
     ui::MakeSettingsOpener(safeArea, {1.0f, 1.0f}, {-90.0f, -330.0f});
     if (heroBoard) {
         if (!options.tutorialBoard) BuildSummonButton(safeArea);

@@ -54,22 +54,20 @@
 #include "interface/SettingsPopup.h"
 #include "interface/SettingsPopupOpener.h"
 #include "progression/HeroCardSO.h"
+#include "tests/autoplay/BattleByFingers.h"
 #include "tests/autoplay/GameFixture.h"
 #include "tests/common/TempDirectory.h"
 
 using namespace game;
+using gk::test::Battle;
 using gk::test::GameFixture;
+using gk::test::CentreOf;
 using gk::test::GameInstance;
+using gk::test::ScreenOf;
 
 namespace {
 
 constexpr int SETTLE_FRAMES = 40;  // popups fade in and out within this many frames
-
-glm::vec2 ScreenOf(const glm::vec3& world) { return glm::vec2(engine::Camera::main()->WorldToScreenPoint(world)); }
-
-glm::vec2 CentreOf(const engine::Component& widget) {
-    return engine::GetRectTransform(widget.gameObject())->ScreenRect().center();
-}
 
 template <class T>
 std::vector<T*> FindAll(GameInstance& game, bool includeInactive) {
@@ -92,37 +90,6 @@ Copies CountCopies(GameInstance& game, const std::string& name) {
     }
     return c;
 }
-
-// A battle of the player's current level, entered as from the menu. The shared generator is
-// seeded first, so the heroes offered do not depend on what the tests before this one drew.
-struct Battle {
-    GameInstance game;
-    engine::TouchScript fingers{game.h};
-
-    explicit Battle(const ContentDatabase& db) : game(db) {
-        engine::Random::Seed(1);
-        game.EnterBattle();
-    }
-
-    DraggableObject* OfferedHero(size_t i = 0) {
-        BackpackManager* roster = BackpackManager::Instance();
-        return roster && i < roster->summonedHeroes.size() ? roster->summonedHeroes[i].Get() : nullptr;
-    }
-
-    // A finger drags `hero` onto the first free room of the battle grid for its footprint.
-    bool DragToBattle(DraggableObject& hero) {
-        GridController* battle = BackpackManager::Instance()->gameplayGrid.Get();
-        std::vector<GridCell*> cells;
-        if (!battle->TryGetEmptyGridCells(hero.gridSize, cells)) return false;
-        glm::vec3 target(0.0f);
-        for (const GridCell* cell : cells) target += cell->transform().position() / static_cast<float>(cells.size());
-        const glm::vec2 from = ScreenOf(hero.transform().position()), to = ScreenOf(target);
-        fingers.Press(0, from).Step();
-        for (int i = 1; i <= 8; ++i) fingers.Move(0, from + (to - from) * (static_cast<float>(i) / 8.0f)).Step();
-        fingers.Release(0, to).Step(3);
-        return hero.GetPlacedGrid() == battle;
-    }
-};
 
 }  // namespace
 

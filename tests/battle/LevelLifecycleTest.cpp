@@ -1,13 +1,15 @@
-// Level lifecycle: levels and the persisted current level, counted pause, play-time mission,
-// level start by tap or automatically, scenery variants.
+// Level lifecycle: levels and the persisted current level, counted pause (and the speed it returns
+// to), play-time mission, level start by tap or automatically, scenery variants.
 #include <gtest/gtest.h>
 
 #include "battle/EnvironmentManager.h"
 #include "battle/GameManager.h"
+#include "battle/GameSpeed.h"
 #include "battle/GameStarter.h"
 #include "battle/LevelStatusManager.h"
 #include "battle/ResumeDataManager.h"
 #include "battle/TimerManager.h"
+#include "battle/WaveManager.h"
 #include "engine/Time.h"
 #include "engine/backend/headless/Harness.h"
 #include "foundation/GlobalPause.h"
@@ -87,6 +89,32 @@ TEST_F(LevelFixture, CountedPauseAndSurplusResume) {
     other.BuildScene([&](Scene& s) { next = &s.CreateObject("Timer").AddComponent<TimerManager>(); });
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FALSE(GlobalPause::IsAudioPaused());
+}
+
+TEST_F(LevelFixture, TheLastResumeReturnsToTheSpeedOfNormalPlay) {
+    struct Case {
+        int chosen;
+        bool waveRuns;
+        float resumed;
+    };
+    for (const Case c : {Case{GameSpeed::FAST, true, 2.0f}, Case{GameSpeed::FAST, false, 1.0f},
+                         Case{GameSpeed::NORMAL, true, 1.0f}}) {
+        SCOPED_TRACE(::testing::Message() << c.chosen << (c.waveRuns ? " during a wave" : " between waves"));
+        Harness local;
+        TimerManager* timer = nullptr;
+        local.BuildScene([&](Scene& s) {
+            timer = &s.CreateObject("Timer").AddComponent<TimerManager>();
+            s.CreateObject("Waves").AddComponent<WaveManager>().waveIsActive = c.waveRuns;
+        });
+        timer->Pause();
+        GameSpeed::SetChosenSpeed(c.chosen);  // chosen behind a popup: the pause holds
+        EXPECT_EQ(engine::Time::timeScale(), 0);
+        timer->Pause();
+        timer->Resume();
+        EXPECT_EQ(engine::Time::timeScale(), 0);
+        timer->Resume();
+        EXPECT_EQ(engine::Time::timeScale(), c.resumed);
+    }
 }
 
 TEST_F(LevelFixture, PlayTimeCountsScaledMinutesAndDropsSurplus) {

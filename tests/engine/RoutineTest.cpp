@@ -184,3 +184,57 @@ TEST(TimeTest, FixedStepsFollowGameTimeAndStopAtScaleZero) {
     EXPECT_EQ(Time::frameCount(), 12u);
     EXPECT_NEAR(Time::unscaledTime(), 0.56, 1e-9);
 }
+
+TEST(TimeTest, DoubleScaleRunsTwoNormalUpdatesPerFrame) {
+    // What a normal second of 60 frames sees: the same updates, steps and waits, in fewer frames.
+    struct Recorder : Behaviour {
+        std::vector<double> deltas;
+        std::vector<double> waitEnds;
+        int steps = 0;
+        int pauseAtUpdate = -1;  // sets the scale to 0 in this update (a popup opening)
+        void OnUpdate() override {
+            deltas.push_back(Time::deltaTime());
+            if (static_cast<int>(deltas.size()) == pauseAtUpdate) Time::SetTimeScale(0);
+        }
+        void OnPhysicsStep() override { ++steps; }
+        Routine Waits() {
+            for (int i = 0; i < 3; ++i) {
+                co_await WaitSeconds(0.3f);
+                waitEnds.push_back(Time::time());
+            }
+        }
+    };
+    std::vector<double> normalDeltas, normalWaitEnds;
+    for (const float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        Harness h;
+        Recorder* r = nullptr;
+        h.BuildScene([&](Scene& scene) { r = &scene.CreateObject("r").AddComponent<Recorder>(); });
+        r->StartRoutine(r->Waits());
+        h.SetTimeScale(scale);
+        const int frames = static_cast<int>(60 / scale);
+        h.Step(frames);
+        EXPECT_EQ(Time::frameCount(), 60u);
+        EXPECT_NEAR(Time::time(), 1.0, 1e-9);
+        EXPECT_NEAR(Time::unscaledTime(), frames / 60.0, 1e-9) << "real time runs at its own pace";
+        EXPECT_EQ(r->steps, 50) << "steps keep their length";
+        if (scale == 1.0f) {
+            normalDeltas = r->deltas;
+            normalWaitEnds = r->waitEnds;
+        } else {
+            EXPECT_EQ(r->deltas, normalDeltas);
+            EXPECT_EQ(r->waitEnds, normalWaitEnds);
+        }
+    }
+
+    // A pause taken in the first update of a frame holds its second update already.
+    Harness h;
+    Recorder* r = nullptr;
+    h.BuildScene([&](Scene& scene) { r = &scene.CreateObject("r").AddComponent<Recorder>(); });
+    h.SetTimeScale(2);
+    r->pauseAtUpdate = 3;
+    h.Step(2);
+    ASSERT_EQ(r->deltas.size(), 4u);
+    EXPECT_EQ(r->deltas[3], 0.0);
+    EXPECT_NEAR(Time::time(), 3.0 / 60.0, 1e-9);
+}

@@ -19,6 +19,7 @@
 #include "engine/Transform.h"
 #include "sdk/Beacon.h"
 #include "sdk/BeaconEnvironment.h"
+#include "sdk/BeaconProgressionHandlers.h"
 #include "sdk/BeaconEventLabels.h"
 
 namespace beacon {
@@ -171,20 +172,7 @@ void BeaconBeaconlytics::Register() {
     using C = BeaconBeaconlytics;
     Beacon::ActionsAnalyticsCustomEvent.Subscribe<static_cast<void (C::*)(const std::string&, float)>(&C::CustomEvent)>(this);
     Beacon::ActionsAnalyticsCustomEventDictionary.Subscribe<static_cast<void (C::*)(const std::string&, const Parameters&)>(&C::CustomEvent)>(this);
-    Beacon::ActionsAnalyticsLevelStart.Subscribe<&C::LevelStart>(this);
-    Beacon::ActionsAnalyticsLevelComplete.Subscribe<&C::LevelComplete>(this);
-    Beacon::ActionsAnalyticsLevelFail.Subscribe<&C::LevelFail>(this);
-    Beacon::ActionsAnalyticsMinutePlayed.Subscribe<&C::MinutePlayed>(this);
-    Beacon::ActionsAnalyticsTutorialStart.Subscribe<&C::TutorialStart>(this);
-    Beacon::ActionsAnalyticsTutorialComplete.Subscribe<&C::TutorialComplete>(this);
-    Beacon::ActionsAnalyticsFirstInterstitial.Subscribe<&C::FirstInterstitial>(this);
-    Beacon::ActionsAnalyticsFirstBanner.Subscribe<&C::FirstBanner>(this);
-    Beacon::ActionsAnalyticsFirstRewarded.Subscribe<&C::FirstRewarded>(this);
-    Beacon::ActionsAnalyticsFirstPurchase.Subscribe<&C::FirstPurchase>(this);
-    Beacon::ActionsAnalyticsAreaUnlocked.Subscribe<&C::AreaUnlock>(this);
-    Beacon::ActionsAnalyticsFeatureUnlocked.Subscribe<&C::FeatureUnlock>(this);
-    Beacon::ActionsAnalyticsCharacterUnlocked.Subscribe<&C::CharacterUnlock>(this);
-    Beacon::ActionsAnalyticsGameEconomy.Subscribe<&C::GameEconomyChanged>(this);
+    SubscribeProgressionHandlers(this);
     Beacon::ActionsAppBecameActive.Subscribe<&C::HandleFocusRegain>(this);
     Beacon::ActionsAppEnteredBackground.Subscribe<&C::HandleFocusLost>(this);
     registered_ = true;

@@ -12,6 +12,7 @@
 #include "sdk/Beacon.h"
 #include "sdk/BeaconAdapterText.h"
 #include "sdk/BeaconEnvironment.h"
+#include "sdk/BeaconProgressionHandlers.h"
 
 namespace beacon {
 
@@ -43,20 +44,7 @@ void BeaconFirebase::OnCreate() {
         Self* adapter = self.Get();
         return adapter ? adapter->InitializeAsync(std::move(privacy)) : engine::Routine{};
     });
-    Beacon::ActionsAnalyticsLevelStart.Subscribe<&Self::LevelStart>(this);
-    Beacon::ActionsAnalyticsLevelComplete.Subscribe<&Self::LevelComplete>(this);
-    Beacon::ActionsAnalyticsLevelFail.Subscribe<&Self::LevelFail>(this);
-    Beacon::ActionsAnalyticsMinutePlayed.Subscribe<&Self::MinutePlayed>(this);
-    Beacon::ActionsAnalyticsTutorialStart.Subscribe<&Self::TutorialStart>(this);
-    Beacon::ActionsAnalyticsTutorialComplete.Subscribe<&Self::TutorialComplete>(this);
-    Beacon::ActionsAnalyticsFirstInterstitial.Subscribe<&Self::FirstInterstitial>(this);
-    Beacon::ActionsAnalyticsFirstBanner.Subscribe<&Self::FirstBanner>(this);
-    Beacon::ActionsAnalyticsFirstRewarded.Subscribe<&Self::FirstRewarded>(this);
-    Beacon::ActionsAnalyticsFirstPurchase.Subscribe<&Self::FirstPurchase>(this);
-    Beacon::ActionsAnalyticsAreaUnlocked.Subscribe<&Self::AreaUnlock>(this);
-    Beacon::ActionsAnalyticsFeatureUnlocked.Subscribe<&Self::FeatureUnlock>(this);
-    Beacon::ActionsAnalyticsCharacterUnlocked.Subscribe<&Self::CharacterUnlock>(this);
-    Beacon::ActionsAnalyticsGameEconomy.Subscribe<&Self::GameEconomyChanged>(this);
+    SubscribeProgressionHandlers(this);
     Beacon::ActionsAnalyticsCustomEvent.Subscribe<&Self::CustomEvent>(this);
     Beacon::ActionsAnalyticsCustomEventDictionary.Subscribe<&Self::CustomEventDictionary>(this);
     Beacon::ActionsAnalyticsAdDisplay.Subscribe<&Self::AddDisplayEvent>(this);

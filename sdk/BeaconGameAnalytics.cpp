@@ -11,6 +11,7 @@
 #include "sdk/Beacon.h"
 #include "sdk/BeaconAdapterText.h"
 #include "sdk/BeaconEnvironment.h"
+#include "sdk/BeaconProgressionHandlers.h"
 
 namespace beacon {
 
@@ -19,20 +20,7 @@ using Status = platform::GameAnalyticsProgressionStatus;
 void BeaconGameAnalytics::OnCreate() {
     using Self = BeaconGameAnalytics;
     Beacon::ActionsAnalyticsInit.Subscribe<&Self::Initialize>(this);
-    Beacon::ActionsAnalyticsLevelStart.Subscribe<&Self::LevelStart>(this);
-    Beacon::ActionsAnalyticsLevelComplete.Subscribe<&Self::LevelComplete>(this);
-    Beacon::ActionsAnalyticsLevelFail.Subscribe<&Self::LevelFail>(this);
-    Beacon::ActionsAnalyticsMinutePlayed.Subscribe<&Self::MinutePlayed>(this);
-    Beacon::ActionsAnalyticsTutorialStart.Subscribe<&Self::TutorialStart>(this);
-    Beacon::ActionsAnalyticsTutorialComplete.Subscribe<&Self::TutorialComplete>(this);
-    Beacon::ActionsAnalyticsFirstInterstitial.Subscribe<&Self::FirstInterstitial>(this);
-    Beacon::ActionsAnalyticsFirstBanner.Subscribe<&Self::FirstBanner>(this);
-    Beacon::ActionsAnalyticsFirstRewarded.Subscribe<&Self::FirstRewarded>(this);
-    Beacon::ActionsAnalyticsFirstPurchase.Subscribe<&Self::FirstPurchase>(this);
-    Beacon::ActionsAnalyticsAreaUnlocked.Subscribe<&Self::AreaUnlock>(this);
-    Beacon::ActionsAnalyticsFeatureUnlocked.Subscribe<&Self::FeatureUnlock>(this);
-    Beacon::ActionsAnalyticsCharacterUnlocked.Subscribe<&Self::CharacterUnlock>(this);
-    Beacon::ActionsAnalyticsGameEconomy.Subscribe<&Self::GameEconomyChanged>(this);
+    SubscribeProgressionHandlers(this);
     Beacon::ActionsAnalyticsCustomEvent.Subscribe<&Self::CustomEvent>(this);
     Beacon::ActionsAnalyticsAdDisplay.Subscribe<&Self::AddDisplayEvent>(this);
     Beacon::ActionsAnalyticsPurchase.Subscribe<&Self::IAPEvent>(this);

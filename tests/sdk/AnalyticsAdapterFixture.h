@@ -21,36 +21,6 @@
 
 namespace gk::test {
 
-// Empties the facade's slots and lists the analytics adapters fill, and forgets the configuration.
-inline void ClearAnalyticsRegistrations() {
-    using beacon::Beacon;
-    Beacon::BeaconConfigObject = nullptr;
-    Beacon::ActionsSocialsInit.Clear();
-    Beacon::ActionsAnalyticsInit.Clear();
-    Beacon::ActionsAnalyticsInitAsync.clear();
-    Beacon::ActionAttributionInit = nullptr;
-    Beacon::ActionAttributionAdRevenueEventMaxSdk = nullptr;
-    Beacon::Beaconlytics.ActionAttributionChanged = nullptr;
-    Beacon::ActionsAnalyticsCustomEvent.Clear();
-    Beacon::ActionsAnalyticsCustomEventDictionary.Clear();
-    Beacon::ActionsAnalyticsLevelStart.Clear();
-    Beacon::ActionsAnalyticsLevelComplete.Clear();
-    Beacon::ActionsAnalyticsLevelFail.Clear();
-    Beacon::ActionsAnalyticsMinutePlayed.Clear();
-    Beacon::ActionsAnalyticsTutorialStart.Clear();
-    Beacon::ActionsAnalyticsTutorialComplete.Clear();
-    Beacon::ActionsAnalyticsFirstInterstitial.Clear();
-    Beacon::ActionsAnalyticsFirstBanner.Clear();
-    Beacon::ActionsAnalyticsFirstRewarded.Clear();
-    Beacon::ActionsAnalyticsFirstPurchase.Clear();
-    Beacon::ActionsAnalyticsAreaUnlocked.Clear();
-    Beacon::ActionsAnalyticsCharacterUnlocked.Clear();
-    Beacon::ActionsAnalyticsFeatureUnlocked.Clear();
-    Beacon::ActionsAnalyticsGameEconomy.Clear();
-    Beacon::ActionsAnalyticsAdDisplay.Clear();
-    Beacon::ActionsAnalyticsPurchase.Clear();
-}
-
 // What the consent layer would answer.
 struct PrivacyAnswers {
     std::set<std::string> consents;  // identifiers with consent
@@ -71,7 +41,7 @@ struct PrivacyAnswers {
 class AnalyticsAdapterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearAnalyticsRegistrations();
+        beacon::Beacon::ResetRegistry();
         engine::MainThreadQueue::Clear();
         beacon::BeaconEnvironment::SetDevelopmentHost(false);
         beacon::BeaconEnvironment::SetDevelopmentBuild(false);
@@ -79,7 +49,7 @@ protected:
         root = &harness.engine().activeScene().CreateObject("Beacon (singleton)");
     }
     void TearDown() override {
-        ClearAnalyticsRegistrations();
+        beacon::Beacon::ResetRegistry();
         engine::MainThreadQueue::Clear();
         beacon::BeaconEnvironment::SetDevelopmentHost(false);
         beacon::BeaconEnvironment::SetDevelopmentBuild(false);

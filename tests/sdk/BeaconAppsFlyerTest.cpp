@@ -51,7 +51,7 @@ struct Forwarded {
 TEST_F(BeaconAppsFlyerTest, InitialisesFromTheConfigurationWithOrWithoutConsent) {
     for (bool consent : {true, false}) {
         SCOPED_TRACE(consent);
-        gk::test::ClearAnalyticsRegistrations();
+        beacon::Beacon::ResetRegistry();
         Beacon::BeaconConfigObject = &config;
         Make();
         harness.ClearLogs();

@@ -18,7 +18,6 @@
 #include "sdk/Beacon.h"
 #include "sdk/BeaconBeaconlytics.h"
 #include "sdk/BeaconEnvironment.h"
-#include "tests/sdk/BeaconlyticsTestRegistry.h"
 #include "tests/sdk/FakeHttpClient.h"
 
 using beacon::AdDisplayFailReport;
@@ -57,7 +56,7 @@ std::vector<std::string> MemberNames(const engine::JsonValue& object) {
 class BeaconBeaconlyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gk::test::ClearBeaconlyticsRegistrations();
+        Beacon::ResetRegistry();
         config.beaconlytics_isEnabled = true;
         config.beaconlytics_gameId = "game-1";
         config.beaconlytics_eventUrl = "https://events.test:8443";
@@ -72,7 +71,7 @@ protected:
         });
     }
     void TearDown() override {
-        gk::test::ClearBeaconlyticsRegistrations();
+        Beacon::ResetRegistry();
         BeaconEnvironment::SetDevelopmentHost(false);
         BeaconEnvironment::SetDevelopmentBuild(false);
         platform::AdvertisingIdClient::Configure({});
@@ -141,7 +140,7 @@ TEST_F(BeaconBeaconlyticsTest, RegistersOnlyOnADeviceWhenEnabledWithHttpsBaseUrl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gk::test::ClearBeaconlyticsRegistrations();
+        Beacon::ResetRegistry();
         harness.ClearLogs();
         config.beaconlytics_isEnabled = c.enabled;
         config.beaconlytics_eventUrl = c.eventUrl;
@@ -352,7 +351,7 @@ TEST_F(BeaconBeaconlyticsTest, AFailedSessionSilencesTheClientForTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gk::test::ClearBeaconlyticsRegistrations();
+        Beacon::ResetRegistry();
         Beacon::BeaconConfigObject = &config;
         http.sent.clear();
         harness.ClearLogs();
@@ -505,7 +504,7 @@ TEST_F(BeaconBeaconlyticsTest, TheAdvertisingIdentifierIsAskedForOnlyWithConsent
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gk::test::ClearBeaconlyticsRegistrations();
+        Beacon::ResetRegistry();
         Beacon::BeaconConfigObject = &config;
         http.sent.clear();
         platform::AdvertisingIdClient::Configure({c.mode, "ad-123"});

@@ -45,7 +45,7 @@ TEST_F(BeaconFacebookSDKTest, AppliesThePrivacySwitchesAndActivatesOnceInitialis
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gk::test::ClearAnalyticsRegistrations();
+        beacon::Beacon::ResetRegistry();
         BeaconFacebookSDK& adapter = beacon::AddBeaconFacebookSDK(*root);
         gk::test::PrivacyAnswers answers;
         if (c.consent) answers.consents = {"ocv9HNX_g"};

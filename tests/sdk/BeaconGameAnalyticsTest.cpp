@@ -46,7 +46,7 @@ TEST_F(BeaconGameAnalyticsTest, ConsentAndCcpaDecideSubmissionAndTheUserId) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gk::test::ClearAnalyticsRegistrations();
+        Beacon::ResetRegistry();
         BeaconGameAnalytics& adapter = beacon::AddBeaconGameAnalytics(*root);
         gk::test::PrivacyAnswers answers;
         if (c.consent) answers.consents = {"bQTbuxnTb"};

@@ -15,14 +15,12 @@
 
 #include <fmt/format.h>
 
-#include "autoplay/AutoplayBot.h"
 #include "battle/FailPopup.h"
 #include "battle/ResumeDataManager.h"
 #include "battle/WinPopup.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/Screen.h"
-#include "engine/Time.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
@@ -172,18 +170,10 @@ TEST_P(LargerTextShot, WinAndFailPopupsStillFit) {
     Faces faces;
     const float scale = static_cast<float>(output.width) / static_cast<float>(engine::Screen::width());
     // The bot wins the first level; the fail popup is then shown in its place, for its layout.
-    autoplay::AutoplayBot bot(h().engine(), autoplay::BotOptions{});
     WinPopup* win = WinPopup::Instance();
     FailPopup* fail = FailPopup::Instance();
     ASSERT_TRUE(win && fail);
-    const double until = engine::Time::time() + 600.0;
-    while (engine::Time::time() < until && !win->isShown) {
-        bot.BeforeFrame();
-        h().Step();
-        bot.AfterFrame(1.0 / 60.0);
-    }
-    ASSERT_TRUE(win->isShown) << "the first level was not won";
-    h().Step(SETTLE_FRAMES);
+    ASSERT_TRUE(BotPlaysUntilWon()) << "the first level was not won";
     const std::string size = fmt::format("{}x{}", output.width, output.height);
     Shoot("larger-text-win-" + size);
     EXPECT_EQ(TextsThatDoNotFit(faces, scale), std::vector<std::string>{}) << "win";

@@ -6,12 +6,15 @@
 #include <filesystem>
 
 #include "app/GameAmbiance.h"
+#include "autoplay/AutoplayBot.h"
 #include "battle/LevelStatusManager.h"
 #include "battle/ResumeDataManager.h"
 #include "battle/WaveManager.h"
+#include "battle/WinPopup.h"
 #include "content/scenes/BootstrapScene.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -181,6 +184,21 @@ float HueShare(const Pixels& frame, const engine::Rect& area, glm::vec3 hue, flo
 
 engine::Rect SquareAround(glm::vec2 centre, float size) {
     return {centre.x - size * 0.5f, centre.y - size * 0.5f, size, size};
+}
+
+bool PosedGame::BotPlaysUntilWon() {
+    game::autoplay::AutoplayBot bot(h().engine(), game::autoplay::BotOptions{});
+    game::WinPopup* win = game::WinPopup::Instance();
+    if (!win) return false;
+    const double until = engine::Time::time() + 600.0;
+    while (engine::Time::time() < until && !win->isShown) {
+        bot.BeforeFrame();
+        h().Step();
+        bot.AfterFrame(1.0 / 60.0);
+    }
+    if (!win->isShown) return false;
+    h().Step(SETTLE_FRAMES);
+    return true;
 }
 
 }  // namespace gk::test

@@ -43,6 +43,9 @@ protected:
     // Launches, taps the menu's play button and waits for the battle of the stored level `level`
     // to settle; false (with the reason reported) when it did not come.
     bool PlayFromMenu(int level);
+    // The autoplay bot plays the battle on screen until its win popup shows (within ten minutes of
+    // game time), then lets the popup settle; false when the level was not won.
+    bool BotPlaysUntilWon();
 
     // The hero on the backpack's offer at `i`, or nullptr.
     static game::DraggableObject* OfferedHero(size_t i);

@@ -8,7 +8,6 @@
 #include <tuple>
 #include <vector>
 
-#include "autoplay/AutoplayBot.h"
 #include "battle/EnemyPathManager.h"
 #include "battle/LevelStatusManager.h"
 #include "battle/StartWaveButton.h"
@@ -209,17 +208,8 @@ TEST_F(PosedGame, SpecialsTwoReady) {
 TEST_F(PosedGame, WinPopup) {
     EnterLevel(1);
     // The bot plays the first level until it is won; the popup is then left open.
-    autoplay::AutoplayBot bot(h().engine(), autoplay::BotOptions{});
+    ASSERT_TRUE(BotPlaysUntilWon()) << "the first level was not won";
     WinPopup* win = WinPopup::Instance();
-    ASSERT_NE(win, nullptr);
-    const double until = engine::Time::time() + 600.0;
-    while (engine::Time::time() < until && !win->isShown) {
-        bot.BeforeFrame();
-        h().Step();
-        bot.AfterFrame(1.0 / 60.0);
-    }
-    ASSERT_TRUE(win->isShown) << "the first level was not won";
-    h().Step(SETTLE_FRAMES);
 
     bool heroCard = false;
     for (const auto& shown : win->rewardLister->displayedItems)
